@@ -1,0 +1,9 @@
+#include "app/cli/Comandos.h"
+
+#include <QTextStream>
+
+int ComandoLer(const QStringList &)
+{
+    QTextStream(stderr) << "Comando ainda não disponível nesta versão.\n";
+    return 3;
+}

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what the build, the tests and the program need on a Debian 12 machine.
+set -euo pipefail
+pacotes=(cmake ninja-build g++ pkg-config
+         qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libgl1-mesa-dev
+         libgtest-dev libgmock-dev googletest libbenchmark-dev libsqlite3-dev sqlite3
+         xvfb xauth fonts-dejavu-core)
+faltam=()
+for p in "${pacotes[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltam+=("$p")
+done
+if ((${#faltam[@]})); then
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${faltam[@]}"
+fi
