@@ -56,4 +56,17 @@ public:
 
     // Moves to the first row whose fields (';'-separated list) equal the values; false leaves the row.
     virtual bool Locate(const QString &fields, const QVariantList &values, int options = 0) = 0;
+
+    // Suspends display notifications until the matching EnableControls; calls nest.
+    // A dataset without displays may ignore them.
+    virtual void DisableControls() {}
+    virtual void EnableControls() {}
+
+    // Value of `resultField` in the first row whose `keyFields` equal `keyValues`; null when none.
+    // This default goes through Locate and so moves the current row; implementations that can
+    // search without moving override it.
+    virtual QVariant Lookup(const QString &keyFields, const QVariantList &keyValues, const QString &resultField)
+    {
+        return Locate(keyFields, keyValues) ? Value(resultField) : QVariant();
+    }
 };
