@@ -1,0 +1,137 @@
+#include "model/LigacaoParametros.h"
+
+#include <QSet>
+
+#include "app/core/Currency.h"
+#include "app/core/DataHora.h"
+
+namespace {
+
+const QSet<QString> &colunasComNulo()
+{
+    static const QSet<QString> nomes = {
+        "BC_SUBSTITUICAO_DESTINAT", "VR_SUBSTITUICAO_DESTINAT", "ALIQUOTA_DE_ICMS", "ALIQUOTA_DE_IPI",
+        "ALIQUOTA_DE_ISSQN", "ALIQUOTA_REDUZIDA_BCICMS", "ALIQUOTA_REDUZIDA_BCIPI", "CODIGO_SERVICO",
+        "COFINS_ALIQUOTA", "COFINS_BC", "COFINS_VALOR", "COMISSAO_DO_ITEM", "COMISSAO_DO_REPRESENTANTE",
+        "CUSTO_MEDIO_UNITARIO", "FATOR_DE_CONVERSAO", "ICMS_BC", "ICMS_ST_ALIQUOTA", "ICMS_ST_BC",
+        "ICMS_ST_VALOR", "ICMS_UF_DESTINO", "ICMS_UF_ORIGEM", "INDICE_PRECO_DE_VENDA", "IPI_BC", "ISSQN_BC",
+        "ISSQN_MUNICIPIO", "ITEM_DA_OC", "MVA", "PIS_ALIQUOTA", "PIS_BC", "PIS_VALOR", "PRECO_TOTAL",
+        "PRECO_UNITARIO", "PRECO_UNITARIO_TABELA", "PRECO_VENDA", "QUANTIDADE", "QUANTIDADE_CONVERTIDA",
+        "SALDO_DA_COMISSAO", "SALDO_DO_DOCUMENTO", "SEQUENCIA_DO_LANCAMENTO", "SOMA_ITENS_SUBSTITUICAO",
+        "TAXA_DESCONTO_UNITARIO", "VALOR_ACRESCIMO_TOTAL", "VALOR_ACRESCIMOS_DESCTOS", "VALOR_BCICMS",
+        "VALOR_BCISSQN", "VALOR_BCSUBSTITUICAO_ICMS", "VALOR_DESCONTO", "VALOR_DESCONTO_TOTAL",
+        "VALOR_DESCONTO_UNITARIO", "VALOR_DESPESAS_ACESSORIAS", "VALOR_DO_FRETE", "VALOR_DO_ICMS",
+        "VALOR_DO_IPI", "VALOR_DO_ISSQN", "VALOR_DO_SEGURO", "VALOR_FRETE_TOTAL", "VALOR_ICMS",
+        "VALOR_ICMS_FRETE", "VALOR_IPI", "VALOR_ISSQN", "VALOR_MERCADORIA", "VALOR_MERCADORIA_LIQUIDO",
+        "VALOR_NOTA_FISCAL", "VALOR_OUTDESP_TOTAL", "VALOR_SEGURO_TOTAL", "VALOR_SERVICO",
+        "VALOR_SUBSTITUICAO_ICMS",
+    };
+    return nomes;
+}
+
+QVariant nulo(QMetaType::Type tipo) { return QVariant(QMetaType(tipo)); }
+
+double comoDouble(const QVariant &v)
+{
+    if (v.metaType() == QMetaType::fromType<Currency>())
+        return v.value<Currency>().toDouble();
+    return v.toDouble();
+}
+
+ValorParametro liga(QVariant v) { return {true, std::move(v)}; }
+
+ValorParametro texto(const QVariant &v)
+{
+    const QString s = v.isNull() ? QString() : v.toString();
+    return s.isEmpty() ? liga(nulo(QMetaType::QString)) : liga(s.toUpper());
+}
+
+ValorParametro inteiro(const QVariant &v)
+{
+    const int n = v.isNull() ? 0 : int(qRound64(comoDouble(v)));
+    return n == 0 ? liga(nulo(QMetaType::Int)) : liga(n);
+}
+
+ValorParametro data(const QVariant &v)
+{
+    const double dia = DiaDoValor(v);
+    return dia > 0 ? liga(DataHora::paraDataHora(dia)) : liga(nulo(QMetaType::QDateTime));
+}
+
+} // namespace
+
+double DiaDoValor(const QVariant &valor)
+{
+    if (valor.isNull() || !valor.isValid())
+        return 0;
+    switch (valor.metaType().id()) {
+    case QMetaType::QDate: return DataHora::deData(valor.toDate());
+    case QMetaType::QDateTime: return DataHora::deDataHora(valor.toDateTime());
+    default: return comoDouble(valor);
+    }
+}
+
+bool ParametroRecebeNulo(const QString &nomeParametro)
+{
+    const QString nome = nomeParametro.toUpper();
+    return nome.startsWith(u'A') && colunasComNulo().contains(nome.mid(1));
+}
+
+ValorParametro ValorDoCampo(TFieldType tipo, const QVariant &valor, const QString &nomeParametro)
+{
+    switch (tipo) {
+    case TFieldType::ftString:
+    case TFieldType::ftMemo:
+        return texto(valor);
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+        return inteiro(valor);
+    case TFieldType::ftFloat:
+    case TFieldType::ftCurrency:
+        if (valor.isNull() || !valor.isValid())
+            return ParametroRecebeNulo(nomeParametro) ? liga(nulo(QMetaType::Double)) : liga(0.0);
+        if (comoDouble(valor) == 0)
+            return liga(nulo(QMetaType::Double));
+        return liga(comoDouble(valor));
+    case TFieldType::ftDate:
+    case TFieldType::ftDateTime:
+        return data(valor);
+    case TFieldType::ftBoolean:
+        break;
+    }
+    return {};
+}
+
+ValorParametro ValorDaPropriedade(const QString &nomeTipo, const QVariant &valor, const QString &nomeParametro)
+{
+    const QString tipo = nomeTipo.toUpper();
+    if (tipo == QLatin1String("STRING"))
+        return texto(valor);
+    if (tipo == QLatin1String("TDATETIME"))
+        return data(valor);
+    if (tipo == QLatin1String("CURRENCY")) {
+        const double v = valor.isNull() ? 0 : comoDouble(valor);
+        if (v != 0)
+            return liga(v);
+        return ParametroRecebeNulo(nomeParametro) ? liga(nulo(QMetaType::Double)) : liga(0.0);
+    }
+    if (tipo == QLatin1String("INTEGER"))
+        return inteiro(valor);
+    return {};
+}
+
+QVariant ValorDoFiltro(const QString &codigoTipo, const QVariant &valor)
+{
+    const QChar c = codigoTipo.isEmpty() ? QChar() : codigoTipo.at(0).toUpper();
+    if (c == u'I')
+        return valor.isNull() ? nulo(QMetaType::Int) : QVariant(int(qRound64(comoDouble(valor))));
+    if (c == u'F')
+        return valor.isNull() ? nulo(QMetaType::Double) : QVariant(comoDouble(valor));
+    if (c == u'D') {
+        const double dia = DiaDoValor(valor);
+        return dia > 0 ? QVariant(DataHora::paraDataHora(dia)) : nulo(QMetaType::QDateTime);
+    }
+    if (c == u'S')
+        return valor.isNull() ? nulo(QMetaType::QString) : QVariant(valor.toString());
+    return valor;
+}
