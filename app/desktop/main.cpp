@@ -1,11 +1,36 @@
-#include <QApplication>
-#include <QMainWindow>
+// LumexoVenda [DRIVE]: the desktop program. The first argument's first character is the ERP drive.
+#include <QTimer>
+
+#include "app/core/UiPort.h"
+#include "app/gui/TAplicacaoLumexo.h"
+#include "app/gui/TfrmLumexoVenda.h"
+#include "app/gui/UiPortDialogos.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Tarvo - Lumexo - Venda"));
-    w.showMaximized();
-    return app.exec();
+    TAplicacaoLumexo app(argc, argv);
+    const QStringList argumentos = app.arguments().mid(1);
+
+    // Messages of the start-up (the ERP session) already need the real dialogs.
+    UiPortDialogos dialogos;
+    UiPort::define(&dialogos);
+
+    // ERP DATA MODULE: the ERP session (aliases from the drive argument, passwords, system record,
+    // this station's connection row) is created here, before the main window, by the ERP layer.
+    // A failure is shown in a message dialog and the program goes on without data access.
+
+    TfrmLumexoVenda janela(argumentos);
+
+    // PRODUCT SEARCH WINDOW: the hidden product search window is created here by the lookup layer.
+
+    // LUMEXO_SAIR_APOS_ATIVAR=1 ends the program as soon as the first activation is done
+    // (start-up time measurement and smoke tests).
+    if (qEnvironmentVariableIntValue("LUMEXO_SAIR_APOS_ATIVAR") == 1)
+        QObject::connect(&janela, &TfrmLumexoVenda::ativacaoConcluida, &app,
+                         [](bool ok) { QTimer::singleShot(0, [ok] { QCoreApplication::exit(ok ? 0 : 1); }); });
+
+    janela.showMaximized();
+    const int resultado = app.exec();
+    UiPort::define(nullptr);
+    return resultado;
 }

@@ -1,0 +1,464 @@
+#include "app/gui/TfrmLumexoVenda.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "app/core/Bibliot.h"
+#include "app/core/Erro.h"
+#include "app/core/Log.h"
+#include "app/gui/CoresSistema.h"
+#include "app/gui/DesenhosComandos.h"
+#include "app/gui/PaginasNota.h"
+#include "app/gui/PassosAtivacao.h"
+#include "app/gui/SaidaLogJanela.h"
+#include "app/gui/TfrmSplash.h"
+#include "app/gui/TraduzRecursos.h"
+
+namespace {
+
+constexpr int kPassos = 11;
+const char *const kTabelas[kPassos] = {"NotaC",  "NotaCC", "NotaI",  "NotaIAD", "NotaIC", "NotaICM",
+                                       "NotaIDD", "NotaIDV", "NotaIG", "NotaR",   "NotaV"};
+
+// Detail tabs in the order they are shown or hidden.
+const char *const kAbasDetalhe[] = {"Dados do Item", "Totais",  "Impostos", "Cobrança",
+                                    "Doc. Referenciados", "Produtos e Serviços", "Dados",
+                                    "Informações Adicionais"};
+
+// A hint "short|long": the short part is the tool tip, the long one the status-bar text.
+void aplicaDica(QAction *a, const QString &dica)
+{
+    const int barra = dica.indexOf(QLatin1Char('|'));
+    a->setToolTip(barra < 0 ? dica : dica.left(barra));
+    a->setStatusTip(barra < 0 ? dica : dica.mid(barra + 1));
+}
+
+QAction *acao(QWidget *dono, const char *nome, const QString &legenda, const QString &dica, const QKeySequence &atalho)
+{
+    auto *a = new QAction(legenda, dono);
+    a->setObjectName(QString::fromLatin1(nome));
+    if (!dica.isEmpty())
+        aplicaDica(a, dica);
+    a->setShortcut(atalho);
+    dono->addAction(a);
+    return a;
+}
+
+QToolButton *botaoGrande(QToolBar *barra, const char *nome, const QIcon &icone)
+{
+    auto *b = new QToolButton(barra);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setIconSize(QSize(32, 32));
+    b->setIcon(icone);
+    b->setAutoRaise(true);
+    b->setMinimumWidth(110);
+    barra->addWidget(b);
+    return b;
+}
+
+QString semAcelerador(QString texto)
+{
+    return texto.remove(QLatin1Char('&'));
+}
+
+// The tab whose caption or page name is `nome`, in any page control of the window.
+std::pair<QTabWidget *, int> localizaAba(const QWidget *janela, const QString &nome)
+{
+    for (QTabWidget *tw : janela->findChildren<QTabWidget *>())
+        for (int i = 0; i < tw->count(); ++i)
+            if (semAcelerador(tw->tabText(i)) == nome || tw->widget(i)->objectName() == nome)
+                return {tw, i};
+    return {nullptr, -1};
+}
+
+} // namespace
+
+TfrmLumexoVenda::TfrmLumexoVenda(const QStringList &argumentos, QWidget *parent)
+    : QMainWindow(parent), FArgumentos(argumentos)
+{
+    setObjectName(QStringLiteral("frmLumexoVenda"));
+    setWindowTitle(QStringLiteral("Tarvo - Lumexo - Venda"));
+    criaAcoes();
+    criaFaixa();
+    criaCentro();
+    criaPainelMensagens();
+    criaBarraStatus();
+    FormCreate();
+    UiPort::define(this);
+}
+
+TfrmLumexoVenda::~TfrmLumexoVenda()
+{
+    if (&UiPort::atual() == this)
+        UiPort::define(nullptr);
+    if (FLog && &TLog::Instancia() == FLog.get())
+        TLog::DefineInstancia(nullptr);
+}
+
+void TfrmLumexoVenda::criaAcoes()
+{
+    actCarregaXML = acao(this, "actCarregaXML", QStringLiteral("Carrega XML (Ctrl+O)"),
+                         QStringLiteral("Analiza o arquivo XML"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    actImporta = acao(this, "actImporta", QStringLiteral("Importar (Ctrl+I)"),
+                      QStringLiteral("Importa XML para dentro do sistema"), QKeySequence(Qt::CTRL | Qt::Key_I));
+    actCarregaLote = acao(this, "actCarregaLote", QStringLiteral("Carrega Lote XML"), QString(), QKeySequence());
+    actFechar = acao(this, "actFechar", QStringLiteral("Fechar (Alt+F4)"), QStringLiteral("Fecha aplicação"),
+                     QKeySequence(Qt::ALT | Qt::Key_F4));
+    actAtualizar = acao(this, "actAtualizar", QStringLiteral("Atualizar (F5)"), QStringLiteral("Atualizar"),
+                        QKeySequence(Qt::Key_F5));
+    actBusca_Produto = acao(this, "actBusca_Produto", QStringLiteral("Busca produto"),
+                            QStringLiteral("Busca produto|F1"), QKeySequence(Qt::Key_F1));
+    actCarregaXML->setEnabled(false);
+    actImporta->setEnabled(false);
+    actCarregaLote->setEnabled(false);
+    actAtualizar->setEnabled(false);
+    connect(actFechar, &QAction::triggered, this, &QWidget::close);
+}
+
+void TfrmLumexoVenda::criaFaixa()
+{
+    auto *barra = new QToolBar(QStringLiteral("Principal"), this);
+    barra->setObjectName(QStringLiteral("dxRibbon"));
+    barra->setMovable(false);
+    barra->setFloatable(false);
+    barra->setContextMenuPolicy(Qt::PreventContextMenu);
+    addToolBar(Qt::TopToolBarArea, barra);
+
+    // The bar button asks for the mode; the action's Ctrl+O loads in the mode chosen last.
+    // Only the action holds the key so that Ctrl+O is never ambiguous.
+    dxbtnCarregaxml = botaoGrande(barra, "dxbtnCarregaxml", iconeComando(FiguraComando::CarregaXml));
+    dxbtnCarregaxml->setText(QStringLiteral("Carrega XML (Ctrl+O)"));
+    dxbtnCarregaxml->setToolTip(QStringLiteral("Analisa o arquivo XML"));
+    dxbtnCarregaxml->setStatusTip(QStringLiteral("Analisa o arquivo XML"));
+    dxbtnCarregaxml->setEnabled(false);
+    connect(dxbtnCarregaxml, &QToolButton::clicked, this, &TfrmLumexoVenda::carregaXmlPedido);
+
+    barra->addSeparator();
+    actImporta->setIcon(iconeComando(FiguraComando::Importa));
+    dxbtnImporta = botaoGrande(barra, "dxbtnImporta", actImporta->icon());
+    dxbtnImporta->setDefaultAction(actImporta);
+    dxbtnImporta->installEventFilter(this);
+
+    barra->addSeparator();
+    dxbtnCarregaLote = botaoGrande(barra, "dxbtnCarregaLote", iconeComando(FiguraComando::CarregaLote));
+    dxbtnCarregaLote->setText(QStringLiteral("Importa Lote XML"));
+    dxbtnCarregaLote->setEnabled(false);
+    connect(dxbtnCarregaLote, &QToolButton::clicked, actCarregaLote, &QAction::trigger);
+
+    barra->addSeparator();
+    actFechar->setIcon(iconeComando(FiguraComando::Fechar));
+    dxbtnFechar = botaoGrande(barra, "dxbtnFechar", actFechar->icon());
+    dxbtnFechar->setDefaultAction(actFechar);
+}
+
+void TfrmLumexoVenda::criaCentro()
+{
+    auto *centro = new QWidget(this);
+    centro->setObjectName(QStringLiteral("pnCentro"));
+    auto *l = new QVBoxLayout(centro);
+
+    Panel1 = new QWidget(centro);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto *lp = new QHBoxLayout(Panel1);
+    lp->setContentsMargins(0, 0, 0, 0);
+    auto campo = [this, lp](const QString &legenda, const char *nome) {
+        lp->addWidget(new QLabel(legenda, Panel1));
+        auto *e = new QLineEdit(Panel1);
+        e->setObjectName(QString::fromLatin1(nome));
+        e->setReadOnly(true);
+        e->setMaximumWidth(160);
+        lp->addWidget(e);
+    };
+    campo(QStringLiteral("Nº da Nota"), "edtNumero_do_Documento");
+    campo(QStringLiteral("Valor"), "edtValor_Nota_Fiscal");
+    lp->addStretch(1);
+    l->addWidget(Panel1);
+
+    pcItens = new QTabWidget(centro);
+    pcItens->setObjectName(QStringLiteral("pcItens"));
+    MontaPaginasNota(pcItens);
+    pcTiposVenctos = pcItens->findChild<QTabWidget *>(QStringLiteral("pcTiposVenctos"));
+    l->addWidget(pcItens, 1);
+    l->addStretch(0);
+    setCentralWidget(centro);
+}
+
+void TfrmLumexoVenda::criaPainelMensagens()
+{
+    auto *dock = new QDockWidget(QStringLiteral("Mensagens"), this);
+    dock->setObjectName(QStringLiteral("dkMensagens"));
+    dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    rcLog = new QTextBrowser(dock);
+    rcLog->setObjectName(QStringLiteral("rcLog"));
+    rcLog->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto *menu = new QMenu(rcLog);
+    menu->setObjectName(QStringLiteral("pmLog"));
+    QAction *limpar = menu->addAction(QStringLiteral("Limpar Log"));
+    limpar->setObjectName(QStringLiteral("actLimparLog"));
+    connect(limpar, &QAction::triggered, this, [] { Log().Clear(); });
+    connect(rcLog, &QWidget::customContextMenuRequested, this,
+            [this, menu](const QPoint &p) { menu->popup(rcLog->viewport()->mapToGlobal(p)); });
+    dock->setWidget(rcLog);
+    addDockWidget(Qt::BottomDockWidgetArea, dock);
+}
+
+void TfrmLumexoVenda::criaBarraStatus()
+{
+    QStatusBar *barra = statusBar();
+    barra->setObjectName(QStringLiteral("StatusBar1"));
+    lbVersao = new QLabel(barra);
+    lbVersao->setObjectName(QStringLiteral("lbVersao"));
+    lbVersao->setFixedWidth(100);
+    lbDirTrab = new QLabel(barra);
+    lbDirTrab->setObjectName(QStringLiteral("lbDirTrab"));
+    lbDirTrab->setFixedWidth(200);
+    lbDirTrab->setAutoFillBackground(true);
+    pbProgresso = new QProgressBar(barra);
+    pbProgresso->setObjectName(QStringLiteral("pbProgresso"));
+    pbProgresso->setVisible(false);
+    barra->addWidget(lbVersao);
+    barra->addWidget(lbDirTrab);
+    barra->addWidget(pbProgresso, 1);
+}
+
+void TfrmLumexoVenda::FormCreate()
+{
+    TraduzRecursos();
+    LimpaTemporarios();
+    FSaidaLog = std::make_unique<SaidaLogJanela>(rcLog);
+    FLog = std::make_unique<TLog>(FSaidaLog.get());
+    TLog::DefineInstancia(FLog.get());
+    FAtivou = false;
+    if (pcTiposVenctos)
+        pcTiposVenctos->tabBar()->hide();
+    Panel1->hide();
+    pcItens->hide();
+    MostraAbasDetalhe(false);
+}
+
+void TfrmLumexoVenda::FormShow()
+{
+    const bool temArgumento = !FArgumentos.isEmpty();
+    const QString drive = temArgumento ? FArgumentos.first() : QStringLiteral("X");
+    lbDirTrab->setText(QStringLiteral("Diretorio de trabalho: ") + drive + QStringLiteral(":\\"));
+    const TCor cor = temArgumento && drive.toUpper() == QLatin1String("V") ? RGB(124, 238, 108) : RGB(233, 85, 58);
+    QPalette pal = lbDirTrab->palette();
+    pal.setColor(QPalette::Window, corQt(cor));
+    lbDirTrab->setPalette(pal);
+    lbVersao->setText(QStringLiteral("Versão: ") + VersaoPrograma());
+}
+
+void TfrmLumexoVenda::showEvent(QShowEvent *e)
+{
+    QMainWindow::showEvent(e);
+    FormShow();
+}
+
+bool TfrmLumexoVenda::event(QEvent *e)
+{
+    const bool r = QMainWindow::event(e);
+    if (e->type() == QEvent::WindowActivate && !FAtivou)
+        FormActivate();
+    return r;
+}
+
+void TfrmLumexoVenda::habilitaCarga(bool sim)
+{
+    actCarregaXML->setEnabled(sim);
+    actAtualizar->setEnabled(sim);
+    actCarregaLote->setEnabled(sim);
+    dxbtnCarregaxml->setEnabled(sim);
+    dxbtnCarregaLote->setEnabled(sim);
+}
+
+void TfrmLumexoVenda::FormActivate()
+{
+    if (FAtivou)
+        return;
+    FAtivou = true;
+    FErrO = false;
+    auto splash = std::make_unique<TfrmSplash>();
+    splash->show();
+    Log().Texto().Atencao(QStringLiteral("Aguarde Carregando Dados"));
+    actFechar->setEnabled(false);
+    habilitaCarga(false);
+    pbProgresso->show();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+
+    int passo = 0;
+    try {
+        pbProgresso->setMaximum(kPassos);
+        pbProgresso->setValue(0);
+        for (passo = 1; passo <= kPassos; ++passo) {
+            const QString tabela = QString::fromLatin1(kTabelas[passo - 1]);
+            if (FPassosAtivacao) {
+                FControladoresCriados = true;
+                FPassosAtivacao->criaControlador(passo, tabela);
+            }
+            pbProgresso->setValue(passo);
+            Log().Texto().Simples(QStringLiteral("%1/%2 %3 Carregado").arg(passo).arg(kPassos).arg(tabela));
+        }
+        if (FPassosAtivacao)
+            FPassosAtivacao->leCodigoCliente();
+        Log().Texto().Ok(QStringLiteral("Dados carregados"));
+        Log().Linha();
+        pausa(FPausaFinal);
+    } catch (const ELumexo &e) {
+        falhaAtivacao(passo, e.Message());
+    } catch (const std::exception &e) {
+        falhaAtivacao(passo, QString::fromUtf8(e.what()));
+    } catch (...) {
+        falhaAtivacao(passo, QStringLiteral("Erro inesperado sem descrição"));
+    }
+
+    if (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    pbProgresso->hide();
+    actFechar->setEnabled(true);
+    if (!FErrO)
+        habilitaCarga(true);
+    splash->close();
+    splash.reset();
+    emit ativacaoConcluida(!FErrO);
+}
+
+void TfrmLumexoVenda::falhaAtivacao(int passo, const QString &mensagem)
+{
+    TTexto &t = Log().Texto();
+    t.Erro(QStringLiteral("Programa não Inicializado"));
+    t.Erro(mensagem);
+    t.Simples(QStringLiteral("%1/%2 Não Carregado").arg(passo).arg(kPassos));
+    t.Colorido({QStringLiteral("Entre em contato com o "), QStringLiteral("Suporte Tarvo - "),
+                LeConfiguracao(QStringLiteral("SUPORTE"), QStringLiteral("TELEFONE"), QString())},
+               {clBlack, clBackground, clGreen});
+    FErrO = true;
+    if (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+void TfrmLumexoVenda::pausa(int ms)
+{
+    if (ms <= 0)
+        return;
+    QEventLoop laco;
+    QTimer::singleShot(ms, &laco, &QEventLoop::quit);
+    laco.exec();
+}
+
+void TfrmLumexoVenda::closeEvent(QCloseEvent *e)
+{
+    // FValida (the staged invoice's validation) is freed by its owner in the posting layer.
+    if (FLog) {
+        if (&TLog::Instancia() == FLog.get())
+            TLog::DefineInstancia(nullptr);
+        FLog.reset();
+    }
+    if (FPassosAtivacao && FControladoresCriados) {
+        FControladoresCriados = false;
+        FPassosAtivacao->liberaControladores();
+    }
+    e->accept();
+}
+
+bool TfrmLumexoVenda::eventFilter(QObject *objeto, QEvent *evento)
+{
+    // Pointing at "Importar" brings the items page forward, so the person sees what will be posted.
+    if (objeto == dxbtnImporta && evento->type() == QEvent::ToolTip && actImporta->isEnabled())
+        pcItens->setCurrentWidget(pcItens->findChild<QWidget *>(QStringLiteral("tsProdutos")));
+    return QMainWindow::eventFilter(objeto, evento);
+}
+
+void TfrmLumexoVenda::MostraAbasDetalhe(bool Mostra)
+{
+    for (const char *nome : kAbasDetalhe) {
+        const auto [tw, i] = localizaAba(this, QString::fromUtf8(nome));
+        if (tw)
+            tw->setTabVisible(i, Mostra);
+    }
+}
+
+void TfrmLumexoVenda::progressoVisivel(bool visivel)
+{
+    pbProgresso->setVisible(visivel);
+}
+
+void TfrmLumexoVenda::progressoMaximo(int maximo)
+{
+    pbProgresso->setMaximum(maximo);
+}
+
+void TfrmLumexoVenda::progressoPosicao(int posicao)
+{
+    pbProgresso->setValue(posicao);
+}
+
+void TfrmLumexoVenda::ocupado(bool sim)
+{
+    if (sim == FOcupado)
+        return;
+    FOcupado = sim;
+    if (sim)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+    // The log panel stays usable so the person can follow a long run.
+    centralWidget()->setEnabled(!sim);
+    findChild<QToolBar *>(QStringLiteral("dxRibbon"))->setEnabled(!sim);
+}
+
+void TfrmLumexoVenda::mostraPagina(const QString &nome, bool visivel)
+{
+    if (const auto [tw, i] = localizaAba(this, nome); tw) {
+        tw->setTabVisible(i, visivel);
+        if (visivel)
+            tw->setCurrentIndex(i);
+        return;
+    }
+    if (QWidget *w = findChild<QWidget *>(nome))
+        w->setVisible(visivel);
+}
+
+void TfrmLumexoVenda::marcaInvalido(const QString &controle, const QString &mensagem)
+{
+    QWidget *w = findChild<QWidget *>(controle);
+    if (!w)
+        return;
+    const char *kAnterior = "lumexoDicaAnterior";
+    if (mensagem.isEmpty()) {
+        if (w->property(kAnterior).isValid()) {
+            w->setToolTip(w->property(kAnterior).toString());
+            w->setProperty(kAnterior, QVariant());
+            w->setStyleSheet(QString());
+        }
+        return;
+    }
+    if (!w->property(kAnterior).isValid())
+        w->setProperty(kAnterior, w->toolTip());
+    w->setToolTip(mensagem);
+    w->setStyleSheet(QStringLiteral("#%1 { border: 2px solid rgb(255, 0, 0); }").arg(controle));
+}
+
+void TfrmLumexoVenda::observacao(const QString &texto)
+{
+    if (auto *obs = findChild<QTextEdit *>(QStringLiteral("REObs")))
+        obs->setPlainText(texto);
+}

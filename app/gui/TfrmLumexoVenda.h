@@ -1,0 +1,111 @@
+#pragma once
+#include <QMainWindow>
+#include <QStringList>
+#include <memory>
+
+#include "app/gui/UiPortDialogos.h"
+
+class PassosAtivacao;
+class QAction;
+class QLabel;
+class QProgressBar;
+class QTabWidget;
+class QTextBrowser;
+class QToolButton;
+class QWidget;
+class SaidaLogJanela;
+class TLog;
+
+// The main window: command bar, the staged invoice's pages, the "Mensagens" log panel and the
+// status bar. It owns the process's activity log and is the process's UI port while it exists.
+class TfrmLumexoVenda : public QMainWindow, public UiPortDialogos {
+    Q_OBJECT
+public:
+    // Runs the window's creation (OnCreate). `argumentos` are the command-line arguments after the
+    // program name; the first one names the ERP drive.
+    explicit TfrmLumexoVenda(const QStringList &argumentos, QWidget *parent = nullptr);
+    ~TfrmLumexoVenda() override;
+
+    // The work of the first activation is supplied by the layers above (not owned; may be null,
+    // then the steps only log).
+    void defineAtivacao(PassosAtivacao *passos) { FPassosAtivacao = passos; }
+    // Pause that keeps "Dados carregados" readable before the splash goes (500 ms).
+    void definePausaFinal(int ms) { FPausaFinal = ms; }
+
+    // Shows (True) or hides (False) the detail tabs of the staged invoice.
+    void MostraAbasDetalhe(bool Mostra);
+    // The first activation (OnActivate); later calls return at once.
+    void FormActivate();
+
+    bool Ativou() const { return FAtivou; }
+    bool ErrO() const { return FErrO; }
+    SaidaLogJanela *saidaLog() const { return FSaidaLog.get(); }
+
+    // Window's fields of the staged invoice, used by the staging and posting layers.
+    bool FImportando = false;
+    QString ProximoCodigo;
+    QString Info_Adicional;
+
+    // UI port with widgets.
+    void progressoVisivel(bool visivel) override;
+    void progressoMaximo(int maximo) override;
+    void progressoPosicao(int posicao) override;
+    void ocupado(bool sim) override;
+    void mostraPagina(const QString &nome, bool visivel) override;
+    void mostraAbasDetalhe(bool mostra) override { MostraAbasDetalhe(mostra); }
+    void marcaInvalido(const QString &controle, const QString &mensagem) override;
+    void observacao(const QString &texto) override;
+
+signals:
+    // The first activation ended; `ok` is false when it failed (FErrO).
+    void ativacaoConcluida(bool ok);
+    // The bar button "Carrega XML (Ctrl+O)" was clicked: load asking single-file or folder mode.
+    void carregaXmlPedido();
+
+protected:
+    QWidget *janelaDosDialogos() override { return this; }
+    bool event(QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void criaAcoes();
+    void criaFaixa();
+    void criaCentro();
+    void criaPainelMensagens();
+    void criaBarraStatus();
+    void habilitaCarga(bool sim);
+    void falhaAtivacao(int passo, const QString &mensagem);
+    void pausa(int ms);
+
+    QStringList FArgumentos;
+    bool FAtivou = false;
+    bool FErrO = false;
+    bool FOcupado = false;
+    bool FControladoresCriados = false;
+    int FPausaFinal = 500;
+    PassosAtivacao *FPassosAtivacao = nullptr;
+    std::unique_ptr<SaidaLogJanela> FSaidaLog;
+    std::unique_ptr<TLog> FLog;
+
+    QAction *actCarregaXML = nullptr;
+    QAction *actImporta = nullptr;
+    QAction *actCarregaLote = nullptr;
+    QAction *actFechar = nullptr;
+    QAction *actAtualizar = nullptr;
+    QAction *actBusca_Produto = nullptr;
+    QToolButton *dxbtnCarregaxml = nullptr;
+    QToolButton *dxbtnImporta = nullptr;
+    QToolButton *dxbtnCarregaLote = nullptr;
+    QToolButton *dxbtnFechar = nullptr;
+    QWidget *Panel1 = nullptr;
+    QTabWidget *pcItens = nullptr;
+    QTabWidget *pcTiposVenctos = nullptr;
+    QTextBrowser *rcLog = nullptr;
+    QLabel *lbVersao = nullptr;
+    QLabel *lbDirTrab = nullptr;
+    QProgressBar *pbProgresso = nullptr;
+};
