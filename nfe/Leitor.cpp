@@ -1,0 +1,477 @@
+#include "nfe/Leitor.h"
+
+#include "app/core/Erro.h"
+
+#include <QDate>
+#include <QTime>
+
+#include <cmath>
+#include <cstdlib>
+
+struct TLeitor::Texto {
+    QString original;
+    QString maiusculas; // filled on first use
+    bool temMaiusculas = false;
+
+    explicit Texto(QString t) : original(std::move(t)) {}
+    const QString &emMaiusculas()
+    {
+        if (!temMaiusculas) {
+            // Only ASCII letters change: the positions stay those of the original text.
+            maiusculas = original;
+            QChar *d = maiusculas.data();
+            for (qsizetype i = 0, n = maiusculas.size(); i < n; ++i) {
+                const char16_t c = d[i].unicode();
+                if (c >= u'a' && c <= u'z')
+                    d[i] = QChar(char16_t(c - 32));
+            }
+            temMaiusculas = true;
+        }
+        return maiusculas;
+    }
+};
+
+namespace {
+
+// 1-based position of `agulha` in `texto`, 0 when absent (the convention of the algorithms).
+qsizetype Pos(QStringView agulha, QStringView texto, qsizetype de = 1)
+{
+    if (de < 1)
+        de = 1;
+    if (de > texto.size())
+        return 0;
+    const qsizetype p = texto.indexOf(agulha, de - 1);
+    return p < 0 ? 0 : p + 1;
+}
+
+// Copy(s, p, n): from 1-based position p at most n characters; p below 1 counts as 1.
+QStringView Copia(QStringView s, qsizetype p, qsizetype n)
+{
+    if (p < 1)
+        p = 1;
+    if (n < 1 || p > s.size())
+        return {};
+    return s.mid(p - 1, std::min(n, s.size() - (p - 1)));
+}
+
+// a + b + c as one text (QStringView has no concatenation in this Qt).
+QString Junta(QStringView a, QStringView b, QStringView c)
+{
+    QString r;
+    r.reserve(a.size() + b.size() + c.size());
+    r.append(a).append(b).append(c);
+    return r;
+}
+
+QString Maiusculas(QStringView s)
+{
+    QString r = s.toString();
+    QChar *d = r.data();
+    for (qsizetype i = 0; i < r.size(); ++i)
+        if (d[i].unicode() >= u'a' && d[i].unicode() <= u'z')
+            d[i] = QChar(char16_t(d[i].unicode() - 32));
+    return r;
+}
+
+bool SoDigitos(QStringView s)
+{
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+// A part of a date or time: a number, strictly.
+int Parte(QStringView conteudo, qsizetype p, qsizetype n, bool &ok)
+{
+    const QStringView s = Copia(conteudo, p, n);
+    if (!SoDigitos(s)) {
+        ok = false;
+        return 0;
+    }
+    return s.toInt();
+}
+
+[[noreturn]] void FalhaData(QStringView conteudo, const char *oque)
+{
+    throw ELumexo(QStringLiteral("'%1' não é %2 válida.").arg(conteudo.toString(), QString::fromUtf8(oque)));
+}
+
+TDateTime Data(QStringView c, qsizetype pa, qsizetype pm, qsizetype pd, qsizetype na = 4)
+{
+    bool ok = true;
+    const int a = Parte(c, pa, na, ok), m = Parte(c, pm, 2, ok), d = Parte(c, pd, 2, ok);
+    const QDate data(a, m, d);
+    if (!ok || !data.isValid() || a < 1)
+        FalhaData(c, "uma data");
+    return DataHora::deData(data);
+}
+
+TDateTime Hora(QStringView c, qsizetype ph, qsizetype pm, qsizetype ps)
+{
+    bool ok = true;
+    const int h = Parte(c, ph, 2, ok), m = Parte(c, pm, 2, ok), s = Parte(c, ps, 2, ok);
+    if (!ok || !QTime::isValid(h, m, s, 0))
+        FalhaData(c, "uma hora");
+    return DataHora::deHora(QTime(h, m, s));
+}
+
+TDateTime DataMaisHora(TDateTime data, TDateTime hora)
+{
+    return data >= 0 ? data + hora : data - hora;
+}
+
+} // namespace
+
+QStringView TLeitor::Trecho::vista() const
+{
+    return texto ? QStringView(texto->original).mid(ini, tam) : QStringView();
+}
+
+QStringView TLeitor::Trecho::maiusculas() const
+{
+    return texto ? QStringView(texto->emMaiusculas()).mid(ini, tam) : QStringView();
+}
+
+TLeitor::TLeitor() : m_arquivo(std::make_shared<Texto>(QString())) {}
+
+const QString &TLeitor::Arquivo() const { return m_arquivo->original; }
+
+void TLeitor::SetArquivo(const QString &texto) { m_arquivo = std::make_shared<Texto>(texto); }
+
+QString TLeitor::Grupo() const { return m_grupo.vista().toString(); }
+
+void TLeitor::SetGrupo(const QString &texto)
+{
+    // The whole document is stored often: share its text and its upper-case form.
+    if (texto.isSharedWith(m_arquivo->original))
+        m_grupo = Trecho{m_arquivo, 0, texto.size()};
+    else
+        m_grupo = Trecho{std::make_shared<Texto>(texto), 0, texto.size()};
+}
+
+QString TLeitor::Nivel(int n) const
+{
+    return n >= 0 && n <= 10 ? m_niveis[size_t(n)].vista().toString() : QString();
+}
+
+QStringView TLeitor::Apara(QStringView texto)
+{
+    qsizetype i = 0, f = texto.size();
+    while (i < f && texto[i].unicode() <= 32)
+        ++i;
+    while (f > i && texto[f - 1].unicode() <= 32)
+        --f;
+    return texto.mid(i, f - i);
+}
+
+QString TLeitor::rExtrai(int nivel, QStringView tagAbre, QStringView tagFecha, int ocorrencia)
+{
+    return Extrai(nivel, tagAbre, tagFecha, ocorrencia) ? Grupo() : QString();
+}
+
+bool TLeitor::Extrai(int nivel, QStringView tagAbre, QStringView tagFecha, int ocorrencia)
+{
+    if (nivel < 1 || nivel > 10)
+        throw ELumexo(QStringLiteral("Nível de grupo inválido: %1 (use de 1 a 10).").arg(nivel));
+    m_niveis[0] = Trecho{m_arquivo, 0, m_arquivo->original.size()};
+    const QStringView O = Apara(tagAbre);
+    const QStringView C = Apara(tagFecha).isEmpty() ? O : Apara(tagFecha);
+    const qsizetype L = C.size();
+    const QString fechaA = Junta(u"</", C, u">");
+    const QString fechaB = Junta(u"</", C, u":");
+
+    Trecho t = m_niveis[size_t(nivel - 1)];
+    m_grupo = Trecho{};
+
+    // Skip the earlier occurrences: keep what follows each first closing tag. Resume where the
+    // previous call on the same text and tag stopped when it asked for an earlier occurrence.
+    const int pular = ocorrencia - 1;
+    Salto &salto = m_saltos[size_t(nivel)];
+    int pulados = 0;
+    if (pular > 0 && salto.texto == t.texto && salto.ini == t.ini && salto.tam == t.tam && salto.fecha == fechaA
+        && salto.pulados <= pular) {
+        pulados = salto.pulados;
+        const qsizetype avanco = salto.posicao - t.ini;
+        t.ini += avanco;
+        t.tam -= avanco;
+    } else {
+        salto = Salto{t.texto, t.ini, t.tam, fechaA, 0, t.ini};
+    }
+    for (; pulados < pular; ++pulados) {
+        if (t.tam == 0) {
+            pulados = pular; // nothing is left to cut
+            break;
+        }
+        const qsizetype avanco = std::min(Pos(fechaA, t.vista()) + L + 2, t.tam);
+        t.ini += avanco;
+        t.tam -= avanco;
+    }
+    if (pular > 0) {
+        salto.pulados = pulados;
+        salto.posicao = t.ini;
+    }
+
+    // Cut after the first closing tag.
+    qsizetype p = Pos(fechaA, t.vista());
+    if (p == 0)
+        p = Pos(fechaB, t.vista());
+    t.tam = std::min(t.tam, p + L + 3);
+
+    // Find the opening tag: plain, with attributes, or with a namespace suffix.
+    const QStringView v = t.vista();
+    qsizetype q = Pos(Junta(u"<", O, u">"), v);
+    if (q == 0)
+        q = Pos(Junta(u"<", O, u" "), v);
+    if (q == 0)
+        q = Pos(Junta(u"<", O, u":"), v);
+    if (q == 0)
+        return false;
+    t.ini += q - 1;
+    t.tam -= q - 1;
+    p = Pos(fechaA, t.vista());
+    if (p == 0)
+        p = Pos(fechaB, t.vista());
+    t.tam = std::min(t.tam, p + L + 2);
+    while (t.tam > 0 && t.vista().back().unicode() <= 32)
+        --t.tam;
+    m_niveis[size_t(nivel)] = t;
+    m_grupo = t;
+    return t.tam > 0;
+}
+
+QStringView TLeitor::conteudo(QStringView tag, QStringView tagParar)
+{
+    const QString T = Maiusculas(Apara(tag));
+    const QStringView G = m_grupo.maiusculas();
+    if (G.isEmpty())
+        return {};
+    const qsizetype i = Pos(Junta(u"<", T, u">"), G);
+    qsizetype j = i;
+    if (!Apara(tagParar).isEmpty()) {
+        j = Pos(Junta(u"<", Maiusculas(Apara(tagParar)), u">"), G);
+        if (j == 0)
+            j = i;
+    }
+    if (i > 0 && j >= i) {
+        const qsizetype s = i + T.size() + 2;
+        const qsizetype e = Pos(Junta(u"</", T, u">"), G);
+        return Apara(Copia(m_grupo.vista(), s, e - s));
+    }
+    return {};
+}
+
+QString TLeitor::Conteudo(QStringView tag, QStringView tagParar) { return conteudo(tag, tagParar).toString(); }
+
+QString TLeitor::rTexto(TpcnTipoCampo tipo, QStringView tag, QStringView tagParar)
+{
+    const QStringView c = conteudo(tag, tagParar);
+    switch (tipo) {
+    case tcStr:
+        return ResolveReferencias(c);
+    case tcEsp:
+        return c.toString();
+    default:
+        return rCampo(tipo, tag, tagParar).toString();
+    }
+}
+
+int TLeitor::rInteiro(QStringView tag, QStringView tagParar)
+{
+    const QStringView c = conteudo(tag, tagParar);
+    QString digitos;
+    for (QChar ch : c)
+        if (ch >= u'0' && ch <= u'9')
+            digitos += ch;
+    bool ok = false;
+    const int v = digitos.toInt(&ok);
+    return ok ? v : 0;
+}
+
+double TLeitor::rDecimal(QStringView tag, QStringView tagParar)
+{
+    double v = 0;
+    return ConverteDecimal(conteudo(tag, tagParar), v) ? v : 0.0;
+}
+
+TDateTime TLeitor::rData(TpcnTipoCampo tipo, QStringView tag, QStringView tagParar)
+{
+    const QStringView c = conteudo(tag, tagParar);
+    if (c.isEmpty())
+        return 0;
+    switch (tipo) {
+    case tcDat:
+        return Data(c, 1, 6, 9);
+    case tcDatHor:
+        return DataMaisHora(Data(c, 1, 6, 9), Hora(c, 12, 15, 18));
+    case tcHor:
+        return Hora(c, 1, 4, 7);
+    case tcDatCFe:
+        return Data(c, 1, 5, 7);
+    case tcHorCFe:
+        return Hora(c, 1, 3, 5);
+    case tcDatVcto:
+        return Data(c, 7, 4, 1);
+    case tcDatHorCFe:
+        return DataMaisHora(Data(c, 1, 5, 7), Hora(c, 9, 11, 13));
+    default:
+        return rCampo(tipo, tag, tagParar).toDouble();
+    }
+}
+
+QVariant TLeitor::rCampo(TpcnTipoCampo tipo, QStringView tag, QStringView tagParar)
+{
+    switch (tipo) {
+    case tcStr:
+    case tcEsp:
+        return rTexto(tipo, tag, tagParar);
+    case tcInt:
+        return rInteiro(tag, tagParar);
+    case tcDe2:
+    case tcDe3:
+    case tcDe4:
+    case tcDe6:
+    case tcDe10:
+        return rDecimal(tag, tagParar);
+    case tcDat:
+    case tcDatHor:
+    case tcHor:
+    case tcDatCFe:
+    case tcHorCFe:
+    case tcDatVcto:
+    case tcDatHorCFe:
+        return rData(tipo, tag, tagParar);
+    case tcBoolStr:
+    case tcStrOrig:
+    case tcNumStr:
+        break;
+    }
+    throw ELumexo(QStringLiteral("Tag <%1> com conteúdo inválido. %2")
+                      .arg(Maiusculas(Apara(tag)), conteudo(tag, tagParar).toString()));
+}
+
+QString TLeitor::rCampoCNPJCPF(QStringView tagParar)
+{
+    QString r = rTexto(tcStr, u"CNPJ", tagParar);
+    if (Apara(r).isEmpty())
+        r = rTexto(tcStr, u"CPF", tagParar);
+    return r;
+}
+
+QString TLeitor::rAtributo(QStringView atributo, QStringView tag)
+{
+    const QStringView nome = Apara(atributo);
+    const QStringView t = Apara(tag);
+    const QStringView g = m_grupo.vista();
+    if (nome.isEmpty())
+        return {};
+    const qsizetype o = t.isEmpty() ? 0 : Pos(t, g);
+    qsizetype a = Pos(nome, g);
+    if (o > 0 && a < o)
+        a = Pos(nome, g, o);
+    if (a == 0)
+        return {};
+    QStringView s = Apara(g.mid(a - 1 + nome.size()));
+    const qsizetype aspasDuplas = s.indexOf(u'"');
+    QChar aspa;
+    if (aspasDuplas >= 0)
+        aspa = u'"';
+    const qsizetype aspaSimples = aspasDuplas >= 0 ? s.left(aspasDuplas).indexOf(u'\'') : s.indexOf(u'\'');
+    if (aspaSimples >= 0)
+        aspa = u'\'';
+    if (aspa.isNull())
+        return {};
+    s = Apara(s.mid(s.indexOf(aspa) + 1));
+    const qsizetype fim = s.indexOf(aspa);
+    if (fim <= 0)
+        return {};
+    return ResolveReferencias(s.left(fim));
+}
+
+QString TLeitor::ResolveReferencias(QStringView texto)
+{
+    QString r = texto.toString();
+    if (r.contains(u'&')) {
+        r.replace(QLatin1String("&amp;"), QLatin1String("&"));
+        r.replace(QLatin1String("&lt;"), QLatin1String("<"));
+        r.replace(QLatin1String("&gt;"), QLatin1String(">"));
+        r.replace(QLatin1String("&quot;"), QLatin1String("\""));
+        r.replace(QLatin1String("&#39;"), QLatin1String("'"));
+    }
+    // Hexadecimal references, two digits per character. Nothing before the current reference holds
+    // "&#x" any more, so the next search starts just before it (a decoded '&' may start a new one).
+    qsizetype de = 0;
+    for (;;) {
+        const qsizetype p = r.indexOf(QLatin1String("&#x"), de);
+        if (p < 0)
+            break;
+        const qsizetype pv = r.indexOf(u';', p);
+        const qsizetype fim = pv < 0 ? r.size() : pv + 1;
+        const QString peca = r.mid(p, fim - p);
+        QString hex = peca;
+        hex.remove(QLatin1String("&#x"));
+        hex.remove(u';');
+        QString chars;
+        for (qsizetype i = 0; i < hex.size(); i += 2) {
+            const QStringView par = QStringView(hex).mid(i, 2);
+            bool ok = false;
+            const uint codigo = par.toUInt(&ok, 16);
+            if (!ok || par.startsWith(u'+') || par.startsWith(u'-') || par.front().isSpace())
+                throw ELumexo(QStringLiteral("Referência de caractere inválida: \"%1\" (\"%2\" não é hexadecimal).")
+                                  .arg(peca, par.toString()));
+            chars += QChar(char16_t(codigo));
+        }
+        r.replace(p, peca.size(), chars);
+        de = std::max<qsizetype>(0, p - 2);
+    }
+    return Apara(r).toString();
+}
+
+bool TLeitor::ConverteDecimal(QStringView texto, double &valor)
+{
+    const QStringView s = Apara(texto);
+    // [sign] digits [sep digits] [e [sign] digits], at least one digit before the exponent.
+    QByteArray numero;
+    numero.reserve(s.size());
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    if (i < n && (s[i] == u'+' || s[i] == u'-'))
+        numero += char(s[i++].unicode());
+    int digitos = 0;
+    while (i < n && s[i] >= u'0' && s[i] <= u'9') {
+        numero += char(s[i++].unicode());
+        ++digitos;
+    }
+    if (i < n && (s[i] == u'.' || s[i] == u',')) {
+        numero += '.';
+        ++i;
+        while (i < n && s[i] >= u'0' && s[i] <= u'9') {
+            numero += char(s[i++].unicode());
+            ++digitos;
+        }
+    }
+    if (digitos == 0)
+        return false;
+    if (i < n && (s[i] == u'e' || s[i] == u'E')) {
+        numero += 'e';
+        ++i;
+        if (i < n && (s[i] == u'+' || s[i] == u'-'))
+            numero += char(s[i++].unicode());
+        int exp = 0;
+        while (i < n && s[i] >= u'0' && s[i] <= u'9') {
+            numero += char(s[i++].unicode());
+            ++exp;
+        }
+        if (exp == 0)
+            return false;
+    }
+    if (i != n)
+        return false;
+    const double v = std::strtod(numero.constData(), nullptr);
+    if (!std::isfinite(v))
+        return false;
+    valor = v;
+    return true;
+}

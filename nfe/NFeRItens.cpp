@@ -1,0 +1,417 @@
+// The items of TNFeR::LerXml: each det element is cut out of the item section and read on its own.
+#include "nfe/NFeR.h"
+
+#include "app/core/PaginaCodigo.h"
+
+namespace {
+
+// Copy(s, p, n) with the 1-based conventions of the reader.
+QStringView Copia(QStringView s, qsizetype p, qsizetype n)
+{
+    if (p < 1)
+        p = 1;
+    if (n < 1 || p > s.size())
+        return {};
+    return s.mid(p - 1, std::min(n, s.size() - (p - 1)));
+}
+
+qsizetype Pos(QStringView agulha, QStringView texto)
+{
+    const qsizetype p = texto.indexOf(agulha);
+    return p < 0 ? 0 : p + 1;
+}
+
+// The first det element of s: from its "<det nItem=" through the end of the first "</det>".
+QStringView ProximoItem(QStringView s)
+{
+    const qsizetype ini = Pos(u"<det nItem=", s);
+    return Copia(s, ini, Pos(u"</det>", s) + 6 - ini);
+}
+
+} // namespace
+
+void TNFeR::lerItens()
+{
+    // From here on the document is read in the system's 8-bit code page.
+    const QString A = PaginaCodigo::ajustaAnsi(Leitor.Arquivo());
+    QString S;
+    const qsizetype ini = A.indexOf(QLatin1String("<det nItem="));
+    const qsizetype fim = A.indexOf(QLatin1String("<total"));
+    if (ini >= 0 && fim > ini) {
+        S = A.mid(ini, fim - ini);
+        S.remove(QLatin1String("\r\n"));
+    }
+
+    // S shrinks from the front as items are taken: keep the offset of what is left.
+    qsizetype resto = 0;
+    QStringView D = ProximoItem(S);
+    NFe.Det.Clear();
+    int k = 0;
+    while (D.contains(QLatin1String("<det nItem="))) {
+        const QString item = D.toString();
+        Leitor.SetArquivo(item);
+
+        const qsizetype pn = item.indexOf(QLatin1String("nItem=")) + 6;
+        const qsizetype a1 = item.indexOf(m_aspas, pn);
+        const qsizetype a2 = a1 < 0 ? -1 : item.indexOf(m_aspas, a1 + 1);
+        const int N = inteiroEstrito(a1 < 0 || a2 < 0 ? QString() : item.mid(a1 + 1, a2 - a1 - 1));
+
+        // The item taken is the first det of what is left: drop it and find the next one.
+        resto = D.data() - S.constData() + D.size();
+        D = ProximoItem(QStringView(S).mid(resto));
+
+        Leitor.Extrai(1, QStringLiteral("det nItem=%1%2%1").arg(m_aspas).arg(N), u"det");
+        TDetCollectionItem &det = NFe.Det.Add();
+        det.Prod.nItem = k + 1;
+        lerItem(det);
+        ++k;
+    }
+    Leitor.SetArquivo(A);
+}
+
+void TNFeR::lerItem(TDetCollectionItem &item)
+{
+    item.infAdProd = txt(u"infAdProd");
+    if (Leitor.Extrai(2, u"prod"))
+        lerProduto(item.Prod);
+    if (Leitor.Extrai(2, u"imposto"))
+        lerImposto(item.Imposto);
+    if (Leitor.Extrai(2, u"impostoDevol")) {
+        item.pDevol = dec(u"pDevol");
+        if (Leitor.Extrai(3, u"IPI"))
+            item.vIPIDevol = dec(u"vIPIDevol");
+    }
+}
+
+void TNFeR::lerProduto(TProd &p)
+{
+    p.cProd = txt(u"cProd");
+    p.cEAN = txt(u"cEAN");
+    p.xProd = txt(u"xProd");
+    p.NCM = txt(u"NCM");
+    p.CEST = txt(u"CEST");
+    if (v4()) {
+        p.indEscala = codigo<TpcnIndEscala>(u"indEscala");
+        p.CNPJFab = txt(u"CNPJFab");
+        p.cBenef = txt(u"cBenef");
+    }
+    p.EXTIPI = txt(u"EXTIPI");
+    p.CFOP = esp(u"CFOP");
+    p.uCom = txt(u"uCom");
+    p.qCom = dec(u"qCom");
+    p.vUnCom = real(u"vUnCom");
+    p.vProd = dec(u"vProd");
+    p.cEANTrib = txt(u"cEANTrib");
+    p.uTrib = txt(u"uTrib");
+    p.qTrib = dec(u"qTrib");
+    p.vUnTrib = real(u"vUnTrib");
+    p.vFrete = dec(u"vFrete");
+    p.vSeg = dec(u"vSeg");
+    p.vDesc = dec(u"vDesc");
+    p.vOutro = dec(u"vOutro");
+    p.IndTot = StrToEnum<TpcnIndicadorTotal>(QString::number(real(u"indTot"), 'g', 15));
+    p.xPed = txt(u"xPed");
+    p.nItemPed = txt(u"nItemPed");
+    p.nRECOPI = txt(u"nRECOPI");
+    p.nFCI = txt(u"nFCI");
+
+    p.NVE.Clear();
+    for (int k = 1; Leitor.Extrai(3, u"NVE", {}, k); ++k)
+        p.NVE.Add().NVE = txt(u"NVE");
+
+    p.DI.Clear();
+    for (int k = 1; Leitor.Extrai(3, u"DI", {}, k); ++k) {
+        TDICollectionItem &di = p.DI.Add();
+        di.nDi = txt(u"nDI");
+        di.dDi = data(u"dDI");
+        di.xLocDesemb = txt(u"xLocDesemb");
+        di.UFDesemb = txt(u"UFDesemb");
+        di.dDesemb = data(u"dDesemb");
+        di.tpViaTransp = codigoInt<TpcnTipoViaTransp>(u"tpViaTransp");
+        di.vAFRMM = dec(u"vAFRMM");
+        di.tpIntermedio = codigoInt<TpcnTipoIntermedio>(u"tpIntermedio");
+        di.CNPJ = Leitor.rCampoCNPJCPF();
+        di.UFTerceiro = txt(u"UFTerceiro");
+        di.cExportador = txt(u"cExportador");
+        di.adi.Clear();
+        for (int j = 1; Leitor.Extrai(4, u"adi", {}, j); ++j) {
+            TAdiCollectionItem &adi = di.adi.Add();
+            adi.nAdicao = inteiro(u"nAdicao");
+            adi.nSeqAdi = inteiro(u"nSeqAdic");
+            adi.cFabricante = txt(u"cFabricante");
+            adi.vDescDI = dec(u"vDescDI");
+            adi.nDraw = txt(u"nDraw");
+        }
+    }
+
+    p.detExport.Clear();
+    for (int k = 1; Leitor.Extrai(3, u"detExport", {}, k); ++k) {
+        TdetExportCollectionItem &e = p.detExport.Add();
+        e.nDraw = txt(u"nDraw");
+        if (Leitor.Extrai(4, u"exportInd")) {
+            e.nRE = txt(u"nRE");
+            e.chNFe = txt(u"chNFe");
+            e.qExport = dec(u"qExport");
+        }
+    }
+
+    p.rastro.Clear();
+    for (int k = 1; Leitor.Extrai(3, u"rastro", {}, k); ++k) {
+        TrastroCollectionItem &r = p.rastro.Add();
+        r.nLote = txt(u"nLote");
+        r.qLote = dec(u"qLote");
+        r.dFab = data(u"dFab");
+        r.dVal = data(u"dVal");
+        r.cAgreg = txt(u"cAgreg");
+    }
+
+    if (Leitor.Extrai(3, u"veicProd")) {
+        TveicProd &v = p.veicProd;
+        v.tpOP = codigo<TpcnTipoOperacao>(u"tpOp");
+        v.chassi = txt(u"chassi");
+        v.cCor = txt(u"cCor");
+        v.xCor = txt(u"xCor");
+        v.pot = txt(u"pot");
+        v.Cilin = txt(u"cilin");
+        v.pesoL = txt(u"pesoL");
+        v.pesoB = txt(u"pesoB");
+        v.nSerie = txt(u"nSerie");
+        v.tpComb = txt(u"tpComb");
+        v.nMotor = txt(u"nMotor");
+        v.CMT = txt(u"CMT");
+        v.dist = txt(u"dist");
+        v.anoMod = inteiro(u"anoMod");
+        v.anoFab = inteiro(u"anoFab");
+        v.tpPint = txt(u"tpPint");
+        v.tpVeic = inteiro(u"tpVeic");
+        v.espVeic = inteiro(u"espVeic");
+        v.VIN = txt(u"VIN");
+        v.condVeic = codigo<TpcnCondicaoVeiculo>(u"condVeic");
+        v.cMod = txt(u"cMod");
+        v.cCorDENATRAN = txt(u"cCorDENATRAN");
+        v.lota = inteiro(u"lota");
+        v.tpRest = inteiro(u"tpRest");
+    }
+
+    p.med.Clear();
+    for (int k = 1; Leitor.Extrai(3, u"med", {}, k); ++k) {
+        TmedCollectionItem &m = p.med.Add();
+        m.cProdANVISA = txt(u"cProdANVISA");
+        m.nLote = txt(u"nLote");
+        m.qLote = dec(u"qLote");
+        m.dFab = data(u"dFab");
+        m.dVal = data(u"dVal");
+        m.vPMC = dec(u"vPMC");
+    }
+
+    p.arma.Clear();
+    for (int k = 1; Leitor.Extrai(3, u"arma", {}, k); ++k) {
+        TarmaCollectionItem &a = p.arma.Add();
+        a.tpArma = codigo<TpcnTipoArma>(u"tpArma");
+        a.nSerie = txt(u"nSerie");
+        a.nCano = txt(u"nCano");
+        a.descr = txt(u"descr");
+    }
+
+    if (Leitor.Extrai(3, u"comb")) {
+        TComb &c = p.comb;
+        c.cProdANP = inteiro(u"cProdANP");
+        c.pMixGN = dec(u"qMixGN");
+        c.descANP = txt(u"descANP");
+        c.pGLP = dec(u"pGLP");
+        c.pGNn = dec(u"pGNn");
+        c.pGNi = dec(u"pGNi");
+        c.vPart = dec(u"vPart");
+        c.CODIF = esp(u"CODIF");
+        c.qTemp = dec(u"qTemp");
+        c.UFcons = txt(u"UFCons");
+        c.ICMSCons.UFcons = txt(u"UFCons");
+        if (Leitor.Extrai(4, u"CIDE")) {
+            c.CIDE.qBCProd = dec(u"qBCProd");
+            c.CIDE.vAliqProd = dec(u"vAliqProd");
+            c.CIDE.vCIDE = dec(u"vCIDE");
+        }
+        if (Leitor.Extrai(4, u"encerrante")) {
+            c.encerrante.nBico = inteiro(u"nBico");
+            c.encerrante.nBomba = inteiro(u"nBomba");
+            c.encerrante.nTanque = inteiro(u"nTanque");
+            c.encerrante.vEncIni = dec(u"vEncIni");
+            c.encerrante.vEncFin = dec(u"vEncFin");
+        }
+        if (Leitor.Extrai(4, u"ICMSComb")) {
+            c.ICMS.vBCICMS = dec(u"vBCICMS");
+            c.ICMS.vICMS = dec(u"vICMS");
+            c.ICMS.vBCICMSST = dec(u"vBCICMSST");
+            c.ICMS.vICMSST = dec(u"vICMSST");
+        }
+        if (Leitor.Extrai(4, u"ICMSInter")) {
+            c.ICMSInter.vBCICMSSTDest = dec(u"vBCICMSSTDest");
+            c.ICMSInter.vICMSSTDest = dec(u"vICMSSTDest");
+        }
+        if (Leitor.Extrai(4, u"ICMSCons")) {
+            c.ICMSCons.vBCICMSSTCons = dec(u"vBCICMSSTCons");
+            c.ICMSCons.vICMSSTCons = dec(u"vICMSSTCons");
+            c.ICMSCons.UFcons = txt(u"UFCons");
+        }
+    }
+}
+
+void TNFeR::lerImposto(TImposto &imp)
+{
+    imp.vTotTrib = dec(u"vTotTrib");
+
+    if (Leitor.Extrai(3, u"ICMS")) {
+        // The whole ICMS group, whatever its sub-group (ICMS00 ... ICMSSN900) is called.
+        TICMS &i = imp.ICMS;
+        i.orig = codigo<TpcnOrigemMercadoria>(u"orig");
+        i.CST = codigo<TpcnCSTIcms>(u"CST");
+        i.CSOSN = codigoInt<TpcnCSOSNIcms>(u"CSOSN");
+        i.modBC = codigo<TpcnDeterminacaoBaseIcms>(u"modBC");
+        i.pRedBC = dec(u"pRedBC");
+        i.vBC = dec(u"vBC");
+        i.pICMS = dec(u"pICMS");
+        i.vICMSOp = dec(u"vICMSOp");
+        i.pDif = dec(u"pDif");
+        i.vICMSDif = dec(u"vICMSDif");
+        i.vICMS = dec(u"vICMS");
+        i.vBCFCP = dec(u"vBCFCP");
+        i.pFCP = dec(u"pFCP");
+        i.vFCP = dec(u"vFCP");
+        i.modBCST = codigo<TpcnDeterminacaoBaseIcmsST>(u"modBCST");
+        i.pMVAST = dec(u"pMVAST");
+        i.pRedBCST = dec(u"pRedBCST");
+        i.vBCST = dec(u"vBCST");
+        i.pICMSST = dec(u"pICMSST");
+        i.vICMSST = dec(u"vICMSST");
+        i.vBCFCPST = dec(u"vBCFCPST");
+        i.pFCPST = dec(u"pFCPST");
+        i.vFCPST = dec(u"vFCPST");
+        i.UFST = txt(u"UFST");
+        i.pBCOp = dec(u"pBCOp");
+        i.vBCSTRet = dec(u"vBCSTRet");
+        i.vICMSSTRet = dec(u"vICMSSTRet");
+        i.vICMSDeson = dec(u"vICMSDeson");
+        i.vBCFCPSTRet = dec(u"vBCFCPSTRet");
+        i.pFCPSTRet = dec(u"pFCPSTRet");
+        i.vFCPSTRet = dec(u"vFCPSTRet");
+        i.pST = dec(u"pST");
+        i.motDesICMS = codigo<TpcnMotivoDesoneracaoICMS>(u"motDesICMS");
+        i.pCredSN = dec(u"pCredSN");
+        i.vCredICMSSN = dec(u"vCredICMSSN");
+        i.vBCSTDest = dec(u"vBCSTDest");
+        i.vICMSSTDest = dec(u"vICMSSTDest");
+        i.pRedBCEfet = dec(u"pRedBCEfet");
+        i.vBCEfet = dec(u"vBCEfet");
+        i.pICMSEfet = dec(u"pICMSEfet");
+        i.vICMSEfet = dec(u"vICMSEfet");
+        // Partition and ST-repasse sub-groups share their CST codes with plain ones.
+        if (Leitor.Extrai(4, u"ICMSPart")) {
+            if (i.CST == cst10)
+                i.CST = cstPart10;
+            else if (i.CST == cst90)
+                i.CST = cstPart90;
+        } else if (Leitor.Extrai(4, u"ICMSST")) {
+            if (i.CST == cst41)
+                i.CST = cstRep41;
+            else if (i.CST == cst60)
+                i.CST = cstRep60;
+        }
+    }
+
+    if (Leitor.Extrai(3, u"ICMSUFDest")) {
+        TICMSUFDest &u = imp.ICMSUFDest;
+        u.vBCUFDest = dec(u"vBCUFDest");
+        u.vBCFCPUFDest = dec(u"vBCFCPUFDest");
+        u.pFCPUFDest = dec(u"pFCPUFDest");
+        u.pICMSUFDest = dec(u"pICMSUFDest");
+        u.pICMSInter = dec(u"pICMSInter");
+        u.pICMSInterPart = dec(u"pICMSInterPart");
+        u.vFCPUFDest = dec(u"vFCPUFDest");
+        u.vICMSUFDest = dec(u"vICMSUFDest");
+        u.vICMSUFRemet = dec(u"vICMSUFRemet");
+    }
+
+    if (Leitor.Extrai(3, u"IPI")) {
+        TIPI &ipi = imp.IPI;
+        ipi.clEnq = txt(u"clEnq");
+        ipi.CNPJProd = txt(u"CNPJProd");
+        ipi.cSelo = txt(u"cSelo");
+        ipi.qSelo = inteiro(u"qSelo");
+        ipi.cEnq = txt(u"cEnq");
+        // Until a taxed or untaxed group says otherwise, the code follows the invoice's direction.
+        if (NFe.Ide.tpNF == tnEntrada)
+            ipi.CST = ipi53;
+        else if (NFe.Ide.tpNF == tnSaida)
+            ipi.CST = ipi03;
+        if (Leitor.Extrai(3, u"IPITrib")) {
+            ipi.CST = codigo<TpcnCstIpi>(u"CST");
+            ipi.vBC = dec(u"vBC");
+            ipi.qUnid = dec(u"qUnid");
+            ipi.vUnid = dec(u"vUnid");
+            ipi.pIPI = dec(u"pIPI");
+            ipi.vIPI = dec(u"vIPI");
+        }
+        if (Leitor.Extrai(3, u"IPINT"))
+            ipi.CST = codigo<TpcnCstIpi>(u"CST");
+    }
+
+    if (Leitor.Extrai(3, u"II")) {
+        imp.II.vBc = dec(u"vBC");
+        imp.II.vDespAdu = dec(u"vDespAdu");
+        imp.II.vII = dec(u"vII");
+        imp.II.vIOF = dec(u"vIOF");
+    }
+
+    if (Leitor.Extrai(3, u"PIS")) {
+        imp.PIS.CST = codigo<TpcnCstPis>(u"CST");
+        imp.PIS.vBC = dec(u"vBC");
+        imp.PIS.pPIS = dec(u"pPIS");
+        imp.PIS.vPIS = dec(u"vPIS");
+        imp.PIS.qBCProd = dec(u"qBCProd");
+        imp.PIS.vAliqProd = dec(u"vAliqProd");
+    }
+    if (Leitor.Extrai(3, u"PISST")) {
+        imp.PISST.vBc = dec(u"vBC");
+        imp.PISST.pPis = dec(u"pPIS");
+        imp.PISST.qBCProd = dec(u"qBCProd");
+        imp.PISST.vAliqProd = dec(u"vAliqProd");
+        imp.PISST.vPIS = dec(u"vPIS");
+    }
+
+    if (Leitor.Extrai(3, u"COFINS")) {
+        imp.COFINS.CST = codigo<TpcnCstCofins>(u"CST");
+        imp.COFINS.vBC = dec(u"vBC");
+        imp.COFINS.pCOFINS = dec(u"pCOFINS");
+        imp.COFINS.qBCProd = dec(u"qBCProd");
+        imp.COFINS.vAliqProd = dec(u"vAliqProd");
+        imp.COFINS.vCOFINS = dec(u"vCOFINS");
+    }
+    if (Leitor.Extrai(3, u"COFINSST")) {
+        imp.COFINSST.vBC = dec(u"vBC");
+        imp.COFINSST.pCOFINS = dec(u"pCOFINS");
+        imp.COFINSST.qBCProd = dec(u"qBCProd");
+        imp.COFINSST.vAliqProd = dec(u"vAliqProd");
+        imp.COFINSST.vCOFINS = dec(u"vCOFINS");
+    }
+
+    if (Leitor.Extrai(3, u"ISSQN")) {
+        TISSQN &s = imp.ISSQN;
+        s.vBC = dec(u"vBC");
+        s.vAliq = dec(u"vAliq");
+        s.vISSQN = dec(u"vISSQN");
+        s.cMunFG = inteiro(u"cMunFG");
+        s.cListServ = txt(u"cListServ");
+        s.cSitTrib = codigo<TpcnISSQNcSitTrib>(u"cSitTrib");
+        s.vDeducao = dec(u"vDeducao");
+        s.vOutro = dec(u"vOutro");
+        s.vDescIncond = dec(u"vDescIncond");
+        s.vDescCond = dec(u"vDescCond");
+        s.vISSRet = dec(u"vISSRet");
+        s.indISS = codigo<TpcnindISS>(u"indISS");
+        s.cServico = txt(u"cServico");
+        s.cMun = inteiro(u"cMun");
+        s.cPais = inteiro(u"cPais");
+        s.nProcesso = txt(u"nProcesso");
+        s.indIncentivo = codigo<TpcnindIncentivo>(u"indIncentivo");
+    }
+}
