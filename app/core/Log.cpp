@@ -116,11 +116,13 @@ TLog &TLog::Instancia()
 {
     if (g_instancia)
         return *g_instancia;
-    static SaidaLogTerminal terminal(stderr, SaidaLogTerminal::Cores::Nunca);
-    static TLog reserva(&terminal);
-    static const bool semCopia = (reserva.FTexto.FLtLog = nullptr, true);
-    Q_UNUSED(semCopia);
-    return reserva;
+    static TLog *const reserva = [] {
+        static SaidaLogTerminal terminal(stderr, SaidaLogTerminal::Cores::Nunca);
+        static TLog log(&terminal);
+        log.FTexto.FLtLog = nullptr; // nobody saves or clears it: keeping a copy would only grow
+        return &log;
+    }();
+    return *reserva;
 }
 
 void TLog::DefineInstancia(TLog *log)
