@@ -1,0 +1,31 @@
+#include "nfe/CarregaArquivoNFe.h"
+
+#include "app/core/Erro.h"
+#include "nfe/NFeRTXT.h"
+
+#include <QFile>
+
+const char *const MsgNaoEhNFe = "Arquivo näo carregado ! Näo é um XML de NF-e válido ! ";
+
+bool CarregaArquivoNFe(TNotasFiscais &notas, const QString &caminho)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw ELumexo(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(caminho, arquivo.errorString()));
+    const QByteArray bytes = arquivo.readAll();
+    arquivo.close();
+    // A line holding "nfe" is a byte sequence "nfe" anywhere: a line break never falls inside it.
+    if (!bytes.contains("nfe"))
+        throw ELumexo(QString::fromUtf8(MsgNaoEhNFe));
+
+    notas.Clear();
+    {
+        NotaFiscal &nota = notas.Add();
+        TNFeRTXT txt(nota.NFe);
+        txt.CarregarConteudo(bytes);
+        if (txt.LerTxt())
+            return true;
+    }
+    notas.Clear();
+    return notas.LoadFromFile(caminho);
+}

@@ -1,0 +1,157 @@
+#include "nfe/NotasFiscais.h"
+
+#include "app/core/Erro.h"
+#include "app/core/PaginaCodigo.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+namespace {
+
+// Text that arrived in the system code page, decoded as UTF-8; the text itself when its bytes are not
+// valid UTF-8 (or decode to nothing).
+QString DecodificaUtf8(const QString &texto8bits)
+{
+    const QByteArray bytes = PaginaCodigo::paraAnsi(texto8bits);
+    QStringDecoder decodificador(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString r = decodificador.decode(bytes);
+    if (decodificador.hasError() || r.isEmpty())
+        return PaginaCodigo::deAnsi(bytes);
+    return r;
+}
+
+// Named and numbered entities that the documents use, resolved before the reader sees the text.
+const char *const Entidades[][2] = {
+    {"&amp;", "&"},          {"&lt;", "<"},           {"&gt;", ">"},           {"&quot;", "\""},
+    {"&#39;", "'"},          {"&aacute;", "\u00e1"},  {"&Aacute;", "\u00c1"},  {"&acirc;", "\u00e2"},
+    {"&Acirc;", "\u00c2"},   {"&atilde;", "\u00e3"},  {"&Atilde;", "\u00c3"},  {"&agrave;", "\u00e0"},
+    {"&Agrave;", "\u00c0"},  {"&eacute;", "\u00e9"},  {"&Eacute;", "\u00c9"},  {"&ecirc;", "\u00ea"},
+    {"&Ecirc;", "\u00ca"},   {"&iacute;", "\u00ed"},  {"&Iacute;", "\u00cd"},  {"&oacute;", "\u00f3"},
+    {"&Oacute;", "\u00d3"},  {"&otilde;", "\u00f5"},  {"&Otilde;", "\u00d5"},  {"&ocirc;", "\u00f4"},
+    {"&Ocirc;", "\u00d4"},   {"&uacute;", "\u00fa"},  {"&Uacute;", "\u00da"},  {"&uuml;", "\u00fc"},
+    {"&Uuml;", "\u00dc"},    {"&ccedil;", "\u00e7"},  {"&Ccedil;", "\u00c7"},  {"&apos;", "'"},
+};
+
+// Next position of a fixed text at or after `de`, remembered so that a text cut from the front many
+// times is scanned only once.
+struct Marcador {
+    QLatin1StringView agulha;
+    qsizetype pos = -2; // -2: not searched yet, -1: absent from here on
+    qsizetype proxima(const QString &w, qsizetype de)
+    {
+        if (pos == -2 || (pos >= 0 && pos < de))
+            pos = w.indexOf(agulha, de);
+        return pos;
+    }
+};
+
+bool Branco(QChar c) { return c.unicode() <= 32; }
+
+} // namespace
+
+bool DeclaraUtf8(QStringView texto)
+{
+    return texto.left(50).contains(QLatin1String("encoding=\"utf-8\""), Qt::CaseInsensitive);
+}
+
+NotaFiscal::NotaFiscal(const TConfiguracaoNFe &config) : NFeR(NFe)
+{
+    NFe.Ide.tpNF = tnSaida;
+    NFe.Ide.indPag = ipVista;
+    NFe.Emit.EnderEmit.nro = QStringLiteral("SEM NUMERO");
+    NFe.Ide.modelo = config.modelo;
+    NFe.infNFe.SetVersao(config.versao);
+    NFe.Ide.tpAmb = config.tpAmb;
+    NFe.Ide.tpEmis = config.tpEmis;
+    NFe.Ide.tpImp = config.tpImp;
+}
+
+bool NotaFiscal::LerXML(const QString &AXML)
+{
+    const bool utf8 = DeclaraUtf8(AXML);
+    XMLOriginal = utf8 ? AXML : QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + AXML;
+    XMLAssinado = XMLOriginal.contains(QLatin1String("<signature"), Qt::CaseInsensitive) ? XMLOriginal : QString();
+
+    QString texto = utf8 ? DecodificaUtf8(AXML) : AXML;
+    if (texto.contains(u'&'))
+        for (const auto &e : Entidades)
+            texto.replace(QLatin1String(e[0]), QString::fromUtf8(e[1]));
+    // The reader works on the 8-bit form of the document.
+    NFeR.Leitor.SetArquivo(PaginaCodigo::ajustaAnsi(texto));
+    return NFeR.LerXml();
+}
+
+NotaFiscal &TNotasFiscais::Add()
+{
+    m_notas.push_back(std::make_unique<NotaFiscal>(Configuracao));
+    return *m_notas.back();
+}
+
+NotaFiscal &TNotasFiscais::Items(int i)
+{
+    if (i < 0 || i >= Count())
+        throw ELumexo(QStringLiteral("Índice %1 fora da lista de %2 notas.").arg(i).arg(Count()));
+    return *m_notas[size_t(i)];
+}
+
+bool TNotasFiscais::LoadFromFile(const QString &CaminhoArquivo, bool GerarNFe)
+{
+    QFile arquivo(CaminhoArquivo);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw ELumexo(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2")
+                          .arg(CaminhoArquivo, arquivo.errorString()));
+    const int antes = Count();
+    const bool ok = LoadFromString(PaginaCodigo::deAnsi(arquivo.readAll()), GerarNFe);
+    if (ok)
+        for (int i = antes; i < Count(); ++i)
+            m_notas[size_t(i)]->NomeArq = CaminhoArquivo;
+    return ok;
+}
+
+bool TNotasFiscais::LoadFromStream(QIODevice &AStream, bool GerarNFe)
+{
+    if (!AStream.isOpen() && !AStream.open(QIODevice::ReadOnly))
+        throw ELumexo(QStringLiteral("Não foi possível ler o fluxo de dados: %1").arg(AStream.errorString()));
+    AStream.seek(0);
+    return LoadFromString(PaginaCodigo::deAnsi(AStream.readAll()), GerarNFe);
+}
+
+bool TNotasFiscais::LoadFromString(const QString &AXMLString, bool)
+{
+    QString W;
+    if (DeclaraUtf8(AXMLString)) {
+        W = DecodificaUtf8(AXMLString);
+        const qsizetype ini = W.indexOf(QLatin1String("<?"));
+        const qsizetype fim = ini < 0 ? -1 : W.indexOf(QLatin1String("?>"), ini);
+        if (fim >= 0)
+            W.remove(ini, fim + 2 - ini);
+        W = PaginaCodigo::ajustaAnsi(W);
+    } else {
+        W = PaginaCodigo::ajustaAnsi(AXMLString);
+    }
+
+    // W is cut from the front, document by document: [ini, fim) is what is left of it.
+    qsizetype ini = 0, fim = W.size();
+    Marcador nfe{QLatin1StringView("</NFe>")};
+    Marcador nfeProc{QLatin1StringView("</nfeProc>")};
+    Marcador procNFe{QLatin1StringView("</procNFe>")};
+    for (;;) {
+        const qsizetype N = nfe.proxima(W, ini);
+        if (N < 0 || N >= fim)
+            break;
+        qsizetype P = nfeProc.proxima(W, ini);
+        if (P < 0 || P >= fim)
+            P = procNFe.proxima(W, ini);
+        // The document runs through its closing tag and one character more; the rest starts at that
+        // character.
+        qsizetype corte = (P < 0 || P >= fim) ? N + 6 : P + 10;
+        const QString documento = W.mid(ini, std::min(corte + 1, fim) - ini);
+        ini = std::min(corte, fim);
+        while (ini < fim && Branco(W[ini]))
+            ++ini;
+        while (fim > ini && Branco(W[fim - 1]))
+            --fim;
+        Add().LerXML(documento);
+    }
+    return Count() > 0;
+}
