@@ -67,6 +67,12 @@ void ModeloDataSet::linhaAlterada(int linha)
         emit dataChanged(index(linha, 0), index(linha, int(m_colunas.size()) - 1));
 }
 
+bool ModeloDataSet::valido(const QModelIndex &index) const
+{
+    // checkIndex() would log a warning for the invalid indexes views legitimately pass.
+    return index.isValid() && index.model() == this && index.row() < m_linhas && index.column() < m_colunas.size();
+}
+
 int ModeloDataSet::ColunaDoCampo(const QString &campo) const
 {
     if (!m_ds)
@@ -86,7 +92,7 @@ int ModeloDataSet::columnCount(const QModelIndex &parent) const
 
 QVariant ModeloDataSet::data(const QModelIndex &index, int role) const
 {
-    if (!m_ds || !m_ds->Active() || !checkIndex(index, CheckIndexOption::IndexIsValid))
+    if (!m_ds || !m_ds->Active() || !valido(index))
         return QVariant();
     const int campo = m_colunas.at(index.column());
     if (campo >= m_ds->FieldCount())
@@ -132,7 +138,7 @@ QVariant ModeloDataSet::headerData(int section, Qt::Orientation orientation, int
 Qt::ItemFlags ModeloDataSet::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (!m_ds || !checkIndex(index, CheckIndexOption::IndexIsValid))
+    if (!m_ds || !valido(index))
         return f;
     const int campo = m_colunas.at(index.column());
     if (campo < m_ds->FieldCount() && !m_ds->Field(campo).ReadOnly && !m_ds->Field(campo).Lookup)

@@ -33,6 +33,7 @@ signals:
     void ErroDeEdicao(const QString &mensagem);
 
 private:
+    bool valido(const QModelIndex &index) const;
     void releDataSet();
     void linhaAtualAlterada();
     void linhaAlterada(int linha);
