@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -219,6 +220,7 @@ void TfrmLumexoVenda::criaPainelMensagens()
             [this, menu](const QPoint &p) { menu->popup(rcLog->viewport()->mapToGlobal(p)); });
     dock->setWidget(rcLog);
     addDockWidget(Qt::BottomDockWidgetArea, dock);
+    resizeDocks({dock}, {300}, Qt::Vertical);
 }
 
 void TfrmLumexoVenda::criaBarraStatus()
@@ -235,9 +237,13 @@ void TfrmLumexoVenda::criaBarraStatus()
     pbProgresso = new QProgressBar(barra);
     pbProgresso->setObjectName(QStringLiteral("pbProgresso"));
     pbProgresso->setVisible(false);
+    // Hints go to their own panel so the version and the working folder never disappear.
+    lbDica = new QLabel(barra);
+    lbDica->setObjectName(QStringLiteral("lbDica"));
     barra->addWidget(lbVersao);
     barra->addWidget(lbDirTrab);
     barra->addWidget(pbProgresso, 1);
+    barra->addWidget(lbDica, 1);
 }
 
 void TfrmLumexoVenda::FormCreate()
@@ -275,6 +281,10 @@ void TfrmLumexoVenda::showEvent(QShowEvent *e)
 
 bool TfrmLumexoVenda::event(QEvent *e)
 {
+    if (e->type() == QEvent::StatusTip) {
+        lbDica->setText(static_cast<QStatusTipEvent *>(e)->tip());
+        return true;
+    }
     const bool r = QMainWindow::event(e);
     if (e->type() == QEvent::WindowActivate && !FAtivou)
         FormActivate();

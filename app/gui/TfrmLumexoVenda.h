@@ -108,4 +108,5 @@ private:
     QLabel *lbVersao = nullptr;
     QLabel *lbDirTrab = nullptr;
     QProgressBar *pbProgresso = nullptr;
+    QLabel *lbDica = nullptr;
 };
