@@ -1,0 +1,49 @@
+#include "erpdb/CaminhosErp.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace CaminhosErp {
+
+QString pastaDaUnidade(QChar letra)
+{
+    const QChar maiuscula = letra.toUpper();
+    const QByteArray nomeVar = QByteArrayLiteral("LUMEXO_DRIVE_") + QString(maiuscula).toLatin1();
+    const QString definida = qEnvironmentVariable(nomeVar.constData());
+    if (!definida.isEmpty())
+        return QDir::cleanPath(definida);
+    return QDir::cleanPath(QDir::homePath() + QStringLiteral("/.lumexo/drives/") + maiuscula);
+}
+
+bool unidadeExiste(QChar letra)
+{
+    if (!letra.isLetter())
+        return false;
+    return QFileInfo(pastaDaUnidade(letra)).isDir();
+}
+
+QString caminhoLocal(const QString &caminhoWindows)
+{
+    QString p = caminhoWindows;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (p.size() >= 2 && p.at(0).isLetter() && p.at(1) == QLatin1Char(':'))
+        return QDir::cleanPath(pastaDaUnidade(p.at(0)) + QLatin1Char('/') + p.mid(2));
+    return p;
+}
+
+QString pastaDoModulo(const QString &pastaUnidade, const QString &modulo)
+{
+    return QDir::cleanPath(pastaUnidade + QStringLiteral("/Sistemas/") + modulo);
+}
+
+QString arquivoDoModulo(const QString &pastaModulo)
+{
+    return pastaModulo + QStringLiteral("/dados.db");
+}
+
+QString arquivoControleRede(const QString &pastaUnidade)
+{
+    return QDir::cleanPath(pastaUnidade + QStringLiteral("/controle_rede.db"));
+}
+
+} // namespace CaminhosErp

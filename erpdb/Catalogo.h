@@ -1,0 +1,49 @@
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One column of an ERP table as the schema catalogue declares it.
+struct ColunaEsquema {
+    QString nome;      // exactly as the ERP spells it, blanks included
+    char tipo = 'A';   // A text, S small int, I long int, N float, $ currency, D date, T date-time, M memo, L Boolean
+    int largura = 0;   // characters, for A only (0 otherwise)
+    bool chave = false;
+};
+
+// One ERP table: alias, table name and its columns in order.
+struct TabelaEsquema {
+    QString alias;   // "N_VENDAS"
+    QString tabela;  // "NOTAC"
+    QList<ColunaEsquema> colunas;
+    QStringList chave; // key columns in key order (empty: the table has no primary index)
+
+    // Index of the column with this name (case-insensitive, as the engine matches field names); -1 when absent.
+    int indiceColuna(const QString &nome) const;
+    const ColunaEsquema *coluna(const QString &nome) const;
+};
+
+// The schema catalogue (erpdb/catalogo/esquema.txt): every ERP table the program reads or writes.
+class CatalogoEsquema {
+public:
+    // The catalogue built into the program (resource :/erpdb/esquema.txt), parsed once.
+    static const CatalogoEsquema &padrao();
+    // Parses catalogue text; a malformed line throws ELumexo naming the line number.
+    static CatalogoEsquema lerTexto(const QByteArray &texto);
+
+    // nullptr when the catalogue has no such table. Alias and table compared without case;
+    // a trailing ".DB" of the table name is ignored ("SALDCONT.DB" is SALDCONT).
+    const TabelaEsquema *tabela(const QString &alias, const QString &nome) const;
+    QList<TabelaEsquema> tabelas() const { return m_tabelas; }
+
+    // The ten aliases of the session, in registration order.
+    static const QStringList &aliases();
+    // The module folder word of an alias ("N_VENDAS" -> "VENDAS"); empty for an unknown alias.
+    static QString moduloDoAlias(const QString &alias);
+    // Table name without a ".DB" suffix, upper-cased: the form used to compare table names.
+    static QString nomeNormalizado(const QString &tabela);
+
+private:
+    QList<TabelaEsquema> m_tabelas;
+};

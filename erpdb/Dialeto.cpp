@@ -1,0 +1,195 @@
+#include "erpdb/Dialeto.h"
+
+#include "erpdb/Catalogo.h"
+
+namespace {
+
+enum class Tipo { Palavra, Aspas, Literal, Parametro, Espaco, Sinal };
+
+struct Token {
+    Tipo tipo;
+    QString texto;
+};
+
+QList<Token> tokeniza(const QString &s)
+{
+    QList<Token> out;
+    int i = 0;
+    const int n = s.size();
+    auto ehPalavra = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); };
+    while (i < n) {
+        const QChar c = s.at(i);
+        int j = i + 1;
+        if (c.isSpace()) {
+            while (j < n && s.at(j).isSpace())
+                ++j;
+            out.append({Tipo::Espaco, s.mid(i, j - i)});
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            // quoted identifier or string literal; a doubled quote stays inside
+            while (j < n) {
+                if (s.at(j) == c) {
+                    if (j + 1 < n && s.at(j + 1) == c) {
+                        j += 2;
+                        continue;
+                    }
+                    ++j;
+                    break;
+                }
+                ++j;
+            }
+            out.append({c == QLatin1Char('"') ? Tipo::Aspas : Tipo::Literal, s.mid(i, j - i)});
+        } else if (c == QLatin1Char(':') && j < n && (s.at(j).isLetter() || s.at(j) == QLatin1Char('_'))) {
+            while (j < n && ehPalavra(s.at(j)))
+                ++j;
+            out.append({Tipo::Parametro, s.mid(i + 1, j - i - 1)});
+        } else if (ehPalavra(c)) {
+            while (j < n && ehPalavra(s.at(j)))
+                ++j;
+            out.append({Tipo::Palavra, s.mid(i, j - i)});
+        } else {
+            out.append({Tipo::Sinal, QString(c)});
+        }
+        i = j;
+    }
+    return out;
+}
+
+QString semAspas(const QString &aspas)
+{
+    QString t = aspas.mid(1, aspas.size() - 2);
+    t.replace(QLatin1String("\"\""), QLatin1String("\""));
+    return t;
+}
+
+int proximoSignificativo(const QList<Token> &t, int i)
+{
+    for (int k = i + 1; k < t.size(); ++k)
+        if (t[k].tipo != Tipo::Espaco)
+            return k;
+    return -1;
+}
+
+bool ehPalavraChave(const QString &p, std::initializer_list<const char *> lista)
+{
+    for (const char *k : lista)
+        if (p.compare(QLatin1String(k), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+namespace Dialeto {
+
+QString identificador(const QString &nome)
+{
+    QString t = nome;
+    t.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + t + QLatin1Char('"');
+}
+
+QString tabelaQualificada(const QString &alias, const QString &tabela)
+{
+    QString t = tabela.trimmed();
+    if (t.endsWith(QLatin1String(".DB"), Qt::CaseInsensitive))
+        t.chop(3);
+    return identificador(alias.toUpper()) + QLatin1Char('.') + identificador(t);
+}
+
+SqlTraduzido paraSqlite(const QString &sql, const QString &aliasPadrao)
+{
+    QList<Token> t = tokeniza(sql);
+    SqlTraduzido out;
+    QString comando;
+    for (const Token &k : t)
+        if (k.tipo == Tipo::Palavra) {
+            comando = k.texto.toUpper();
+            break;
+        }
+    const bool escrita = comando == QLatin1String("INSERT") || comando == QLatin1String("UPDATE")
+                         || comando == QLatin1String("DELETE");
+    QString alvo; // table written by INSERT/UPDATE/DELETE, for dropping its qualifiers
+
+    bool esperaTabela = false;
+    bool listaFrom = false;
+    for (int i = 0; i < t.size(); ++i) {
+        Token &k = t[i];
+        if (k.tipo == Tipo::Aspas) {
+            const QString nome = semAspas(k.texto);
+            // ":ALIAS:TABLE" names a table of an alias wherever it appears
+            if (nome.startsWith(QLatin1Char(':')) && nome.indexOf(QLatin1Char(':'), 1) > 1) {
+                const int dois = nome.indexOf(QLatin1Char(':'), 1);
+                const QString alias = nome.mid(1, dois - 1).toUpper();
+                QString tabela = nome.mid(dois + 1);
+                if (tabela.endsWith(QLatin1String(".DB"), Qt::CaseInsensitive))
+                    tabela.chop(3);
+                k.texto = tabelaQualificada(alias, tabela);
+                out.tabelas.append({alias, tabela});
+                if (escrita && alvo.isEmpty())
+                    alvo = tabela;
+                esperaTabela = false;
+            } else if (esperaTabela) {
+                QString tabela = nome;
+                if (tabela.endsWith(QLatin1String(".DB"), Qt::CaseInsensitive))
+                    tabela.chop(3);
+                k.texto = tabelaQualificada(aliasPadrao, tabela);
+                out.tabelas.append({aliasPadrao.toUpper(), tabela});
+                if (escrita && alvo.isEmpty())
+                    alvo = tabela;
+                esperaTabela = false;
+            }
+            continue;
+        }
+        if (k.tipo == Tipo::Palavra) {
+            const QString p = k.texto;
+            if (esperaTabela) {
+                esperaTabela = false;
+                const int prox = proximoSignificativo(t, i);
+                const bool jaQualificada = prox >= 0 && t[prox].texto == QLatin1String(".");
+                if (!jaQualificada && !ehPalavraChave(p, {"SELECT", "LATERAL"})) {
+                    out.tabelas.append({aliasPadrao.toUpper(), p});
+                    if (escrita && alvo.isEmpty())
+                        alvo = p;
+                    k.texto = identificador(aliasPadrao.toUpper()) + QLatin1Char('.') + identificador(p);
+                }
+                continue;
+            }
+            if (ehPalavraChave(p, {"FROM", "JOIN", "INTO", "UPDATE"})) {
+                esperaTabela = true;
+                listaFrom = p.compare(QLatin1String("FROM"), Qt::CaseInsensitive) == 0;
+            } else if (ehPalavraChave(p, {"WHERE", "ORDER", "GROUP", "HAVING", "UNION", "LIMIT", "ON", "SET", "VALUES"})) {
+                listaFrom = false;
+            }
+            continue;
+        }
+        if (k.tipo == Tipo::Sinal) {
+            if (k.texto == QLatin1String(",") && listaFrom)
+                esperaTabela = true;
+            else if (k.texto == QLatin1String("(") || k.texto == QLatin1String(")"))
+                esperaTabela = listaFrom = false;
+            continue;
+        }
+        if (k.tipo == Tipo::Parametro) {
+            out.parametros.append(k.texto);
+            k.texto = QStringLiteral("?");
+            k.tipo = Tipo::Sinal;
+        }
+    }
+
+    QString sqlOut;
+    for (int i = 0; i < t.size(); ++i) {
+        const Token &k = t[i];
+        // In writing statements drop "TABLE." before a column: SQLite refuses it in column lists.
+        if (escrita && !alvo.isEmpty() && k.tipo == Tipo::Palavra && k.texto.compare(alvo, Qt::CaseInsensitive) == 0
+            && i + 1 < t.size() && t[i + 1].texto == QLatin1String(".") && i + 2 < t.size()
+            && (t[i + 2].tipo == Tipo::Aspas || t[i + 2].tipo == Tipo::Palavra)) {
+            ++i; // skip the point as well
+            continue;
+        }
+        sqlOut += k.texto;
+    }
+    out.sql = sqlOut;
+    return out;
+}
+
+} // namespace Dialeto

@@ -1,0 +1,25 @@
+#pragma once
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+// The system's SQL text translated for the backend.
+struct SqlTraduzido {
+    QString sql;                               // backend SQL, parameters as positional '?'
+    QStringList parametros;                    // parameter names in order of occurrence (a name may repeat)
+    QList<QPair<QString, QString>> tabelas;    // (alias, table) of every table the text names
+};
+
+// Translation of the system's SQL dialect: tables as ":ALIAS:TABLE" in double quotes (or bare on
+// the query's alias), columns in double quotes qualified by the table name, ":name" parameters.
+// Only identifiers are rewritten; literals and values are left to bound parameters.
+namespace Dialeto {
+// SQLite form: each alias is an attached schema; qualifiers of the written table are dropped
+// from INSERT/UPDATE/DELETE (SQLite does not accept them in column lists).
+SqlTraduzido paraSqlite(const QString &sql, const QString &aliasPadrao);
+// A double-quoted identifier (inner quotes doubled).
+QString identificador(const QString &nome);
+// "ALIAS"."TABLE" with a ".DB" suffix removed.
+QString tabelaQualificada(const QString &alias, const QString &tabela);
+}

@@ -1,0 +1,81 @@
+#include "erpdb/ErroBanco.h"
+
+bool EDBEngineError::EhConflitoDeTrava() const
+{
+    for (int c : m_codigos)
+        if ((c >> 8) == CodigoErroBanco::CategoriaTrava)
+            return true;
+    return false;
+}
+
+namespace ErroBanco {
+
+int codigoDeSqlite(const QSqlError &erro)
+{
+    bool ok = false;
+    const int nativo = erro.nativeErrorCode().toInt(&ok);
+    const QString texto = erro.databaseText();
+    const int primario = ok ? (nativo & 0xFF) : -1;
+    switch (primario) {
+    case 19: // SQLITE_CONSTRAINT
+        if (nativo == 787 || texto.contains(QLatin1String("FOREIGN KEY")))
+            return CodigoErroBanco::LookupViol;
+        if (nativo == 1555 || nativo == 2067 || texto.contains(QLatin1String("UNIQUE")))
+            return CodigoErroBanco::KeyViol;
+        return CodigoErroBanco::Generico;
+    case 5:  // SQLITE_BUSY: another station holds the file for writing
+    case 6:  // SQLITE_LOCKED
+        return CodigoErroBanco::Locked;
+    case 8:  // SQLITE_READONLY
+        return CodigoErroBanco::ReadOnly;
+    case 11: // SQLITE_CORRUPT
+    case 26: // SQLITE_NOTADB
+        return CodigoErroBanco::Corrupt;
+    case 13: // SQLITE_FULL
+        return CodigoErroBanco::DiskFull;
+    case 14: // SQLITE_CANTOPEN
+        return CodigoErroBanco::NotOpen;
+    default:
+        break;
+    }
+    if (texto.contains(QLatin1String("no such table")))
+        return CodigoErroBanco::NoSuchTable;
+    if (texto.contains(QLatin1String("database is locked")))
+        return CodigoErroBanco::Locked;
+    return CodigoErroBanco::Generico;
+}
+
+EDBEngineError deSqlite(const QSqlError &erro, const QString &contexto)
+{
+    const int codigo = codigoDeSqlite(erro);
+    QString causa;
+    switch (codigo) {
+    case CodigoErroBanco::KeyViol: causa = QStringLiteral("Violação de chave: já existe um registro com esta chave."); break;
+    case CodigoErroBanco::LookupViol: causa = QStringLiteral("Valor do campo fora da tabela de referência."); break;
+    case CodigoErroBanco::Locked: causa = QStringLiteral("Registro bloqueado por outro usuário."); break;
+    case CodigoErroBanco::ReadOnly: causa = QStringLiteral("O arquivo de dados é somente leitura."); break;
+    case CodigoErroBanco::Corrupt: causa = QStringLiteral("O arquivo de dados está danificado ou não é um banco de dados."); break;
+    case CodigoErroBanco::DiskFull: causa = QStringLiteral("Disco cheio: não há espaço para gravar os dados."); break;
+    case CodigoErroBanco::NotOpen: causa = QStringLiteral("Não foi possível abrir o arquivo de dados."); break;
+    case CodigoErroBanco::NoSuchTable: causa = QStringLiteral("Tabela não encontrada."); break;
+    default: causa = QStringLiteral("Erro do banco de dados."); break;
+    }
+    QString detalhe = erro.databaseText().trimmed();
+    if (detalhe.isEmpty())
+        detalhe = erro.driverText().trimmed();
+    QString msg = QStringLiteral("Não foi possível %1. %2").arg(contexto, causa);
+    if (!detalhe.isEmpty())
+        msg += QStringLiteral(" (%1)").arg(detalhe);
+    return EDBEngineError(msg, {codigo});
+}
+
+EDBEngineError travaRecusada(const QString &tabela, bool pelaPropriaSessao)
+{
+    if (pelaPropriaSessao)
+        return EDBEngineError(QStringLiteral("Registro da tabela %1 já está bloqueado por esta sessão.").arg(tabela),
+                              {CodigoErroBanco::AlreadyLocked});
+    return EDBEngineError(QStringLiteral("Registro da tabela %1 bloqueado por outro usuário.").arg(tabela),
+                          {CodigoErroBanco::Locked});
+}
+
+} // namespace ErroBanco

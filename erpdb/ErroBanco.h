@@ -1,0 +1,48 @@
+#pragma once
+#include <QList>
+#include <QSqlError>
+#include <QString>
+
+#include "app/core/Erro.h"
+
+// Numeric codes of the database engine that the system tests.
+namespace CodigoErroBanco {
+constexpr int KeyViol = 0x2601;       // 9729: a row with this key exists
+constexpr int LookupViol = 0x2608;    // 9736: field value outside its lookup table
+constexpr int Locked = 0x2801;        // 10241: record locked by another user
+constexpr int AlreadyLocked = 0x2807; // 10247: record already locked
+constexpr int NoSuchTable = 0x2904;   // table not found
+constexpr int NotOpen = 0x2A04;       // alias or data file not available
+constexpr int ReadOnly = 0x3207;      // data file is read-only
+constexpr int Corrupt = 0x2104;       // data file damaged or not a database
+constexpr int DiskFull = 0x2105;      // no space left for the data file
+constexpr int Generico = 0x3300;      // any other engine failure
+constexpr int RegistroExcluido = 0x2204; // record deleted by another user
+// The lock-conflict category: the high byte of the code.
+constexpr int CategoriaTrava = 0x28;
+}
+
+// An error raised by the database layer: the Portuguese message and the engine's list of codes
+// (most carry one code). Derives from the program's one exception type.
+class EDBEngineError : public ELumexo {
+public:
+    EDBEngineError(QString mensagem, QList<int> codigos) : ELumexo(std::move(mensagem)), m_codigos(std::move(codigos)) {}
+    const QList<int> &Errors() const { return m_codigos; }
+    int ErrorCode() const { return m_codigos.isEmpty() ? 0 : m_codigos.first(); }
+    bool Tem(int codigo) const { return m_codigos.contains(codigo); }
+    // True when any code is in the lock-conflict category (0x28xx).
+    bool EhConflitoDeTrava() const;
+
+private:
+    QList<int> m_codigos;
+};
+
+// The one place where the backend's errors become engine codes and Portuguese messages.
+namespace ErroBanco {
+// The engine code of a SQLite error (extended or primary result code in QSqlError::nativeErrorCode).
+int codigoDeSqlite(const QSqlError &erro);
+// Builds the error for a failed statement: `contexto` says what was being done ("gravar NOTAC").
+EDBEngineError deSqlite(const QSqlError &erro, const QString &contexto);
+// Lock refused because another station (or another cursor) holds the record.
+EDBEngineError travaRecusada(const QString &tabela, bool pelaPropriaSessao);
+}

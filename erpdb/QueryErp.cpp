@@ -1,0 +1,289 @@
+#include "erpdb/QueryErp.h"
+
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+
+#include "app/core/Erro.h"
+#include "erpdb/ConversaoValores.h"
+#include "erpdb/Dialeto.h"
+#include "erpdb/ErroBanco.h"
+#include "erpdb/SessaoErp.h"
+
+TQueryErp::TQueryErp(TSessaoErp *sessao, QString databaseName) : m_sessao(sessao), m_alias(std::move(databaseName)) {}
+
+TQueryErp::~TQueryErp() = default;
+
+void TQueryErp::SetSQL(const QString &texto)
+{
+    Close();
+    m_linhas = texto.isEmpty() ? QStringList() : QStringList{texto};
+    m_params.clear();
+    m_nomesParams = Dialeto::paraSqlite(SQL(), m_alias.isEmpty() ? QStringLiteral("N_VENDAS") : m_alias).parametros;
+}
+
+void TQueryErp::AddSQL(const QString &linha)
+{
+    Close();
+    m_linhas.append(linha);
+    m_nomesParams = Dialeto::paraSqlite(SQL(), m_alias.isEmpty() ? QStringLiteral("N_VENDAS") : m_alias).parametros;
+}
+
+QStringList TQueryErp::Params() const
+{
+    QStringList unicos;
+    for (const QString &p : m_nomesParams)
+        if (!unicos.contains(p, Qt::CaseInsensitive))
+            unicos << p;
+    return unicos;
+}
+
+void TQueryErp::SetParam(const QString &nome, const QVariant &valor)
+{
+    if (!m_nomesParams.contains(nome, Qt::CaseInsensitive))
+        throw ELumexo(QStringLiteral("Parâmetro \"%1\" não existe no comando SQL.").arg(nome));
+    m_params.insert(nome.toUpper(), valor);
+}
+
+QVariant TQueryErp::Param(const QString &nome) const
+{
+    return m_params.value(nome.toUpper());
+}
+
+void TQueryErp::Close()
+{
+    if (m_q)
+        m_q->finish();
+    m_q.reset();
+    m_aberta = false;
+    m_vazia = true;
+    m_eof = m_bof = true;
+}
+
+void TQueryErp::executa(bool comResultado)
+{
+    Close();
+    if (!m_sessao)
+        throw EDBEngineError(QStringLiteral("Consulta sem sessão de banco de dados."), {CodigoErroBanco::NotOpen});
+    m_sessao->exigeAlias(m_alias);
+    const struct SqlTraduzido t = Dialeto::paraSqlite(SQL(), m_alias);
+    for (const auto &tab : t.tabelas)
+        m_sessao->exigeAlias(tab.first, tab.second);
+    m_sqlTraduzido = t.sql;
+    m_q = std::make_unique<QSqlQuery>(m_sessao->bd());
+    m_q->setForwardOnly(!comResultado);
+    if (!m_q->prepare(t.sql)) {
+        const QSqlError e = m_q->lastError();
+        m_q.reset();
+        throw ErroBanco::deSqlite(e, QStringLiteral("preparar a consulta"));
+    }
+    for (int i = 0; i < t.parametros.size(); ++i)
+        m_q->bindValue(i, ConversaoValores::parametro(m_params.value(t.parametros[i].toUpper())));
+    if (!m_q->exec()) {
+        const QSqlError e = m_q->lastError();
+        m_q.reset();
+        throw ErroBanco::deSqlite(e, comResultado ? QStringLiteral("abrir a consulta") : QStringLiteral("executar o comando"));
+    }
+    if (comResultado)
+        montaCampos(t.tabelas);
+}
+
+void TQueryErp::montaCampos(const QList<QPair<QString, QString>> &tabelas)
+{
+    m_campos.clear();
+    m_colunas.clear();
+    m_tipado.clear();
+    const QSqlRecord rec = m_q->record();
+    QList<const TabelaEsquema *> estruturas;
+    for (const auto &tab : tabelas)
+        if (const TabelaEsquema *e = m_sessao->estruturaViva(tab.first, tab.second))
+            estruturas << e;
+    for (int i = 0; i < rec.count(); ++i) {
+        const QSqlField f = rec.field(i);
+        const ColunaEsquema *achada = nullptr;
+        for (const TabelaEsquema *e : estruturas)
+            if ((achada = e->coluna(f.name())))
+                break;
+        ColunaEsquema col;
+        if (achada) {
+            col = *achada;
+            col.nome = f.name();
+        } else {
+            col.nome = f.name();
+            switch (f.metaType().id()) {
+            case QMetaType::Int:
+            case QMetaType::LongLong: col.tipo = 'I'; break;
+            case QMetaType::Double: col.tipo = 'N'; break;
+            default: col.tipo = 'A'; col.largura = 255; break;
+            }
+        }
+        m_colunas << col;
+        m_tipado << (achada != nullptr);
+        m_campos.append({col.nome, ConversaoValores::tipoCampo(col.tipo), col.tipo == 'A' ? col.largura : 0});
+    }
+}
+
+void TQueryErp::Open()
+{
+    executa(true);
+    m_aberta = true;
+    m_vazia = !m_q->first();
+    m_bof = true;
+    m_eof = m_vazia;
+}
+
+int TQueryErp::ExecSQL()
+{
+    executa(false);
+    const int n = m_q->numRowsAffected();
+    Close();
+    return n;
+}
+
+int TQueryErp::RecordCount()
+{
+    if (!m_aberta || m_vazia)
+        return 0;
+    const int atual = m_q->at();
+    m_q->last();
+    const int n = m_q->at() + 1;
+    if (atual >= 0)
+        m_q->seek(atual);
+    else
+        m_q->first();
+    return n;
+}
+
+int TQueryErp::FieldIndex(const QString &name) const
+{
+    for (int i = 0; i < m_campos.size(); ++i)
+        if (m_campos[i].Name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant TQueryErp::ValueAt(int indice) const
+{
+    if (!m_aberta)
+        throw ELumexo(QStringLiteral("A consulta está fechada."));
+    if (indice < 0 || indice >= m_colunas.size())
+        throw ELumexo(QStringLiteral("Campo %1 não existe na consulta.").arg(indice));
+    if (m_vazia || !m_q->isValid())
+        return QVariant();
+    const QVariant bruto = m_q->value(indice);
+    if (!m_tipado[indice]) {
+        if (bruto.isNull())
+            return QVariant();
+        return bruto;
+    }
+    return ConversaoValores::deBanco(m_colunas[indice], bruto);
+}
+
+QVariant TQueryErp::Value(const QString &field) const
+{
+    const int i = FieldIndex(field);
+    if (i < 0)
+        throw ELumexo(QStringLiteral("Campo \"%1\" não existe na consulta.").arg(field));
+    return ValueAt(i);
+}
+
+void TQueryErp::First()
+{
+    if (!m_aberta)
+        throw ELumexo(QStringLiteral("A consulta está fechada."));
+    m_vazia = !m_q->first();
+    m_bof = true;
+    m_eof = m_vazia;
+}
+
+void TQueryErp::Next()
+{
+    if (!m_aberta)
+        throw ELumexo(QStringLiteral("A consulta está fechada."));
+    if (m_vazia) {
+        m_eof = true;
+        return;
+    }
+    if (m_q->next()) {
+        m_bof = m_eof = false;
+    } else {
+        m_q->last();
+        m_eof = true;
+    }
+}
+
+void TQueryErp::Prior()
+{
+    if (!m_aberta)
+        throw ELumexo(QStringLiteral("A consulta está fechada."));
+    if (m_vazia) {
+        m_bof = true;
+        return;
+    }
+    if (m_q->previous()) {
+        m_bof = m_eof = false;
+    } else {
+        m_q->first();
+        m_bof = true;
+    }
+}
+
+void TQueryErp::Last()
+{
+    if (!m_aberta)
+        throw ELumexo(QStringLiteral("A consulta está fechada."));
+    m_vazia = !m_q->last();
+    m_eof = true;
+    m_bof = m_vazia;
+}
+
+void TQueryErp::somenteLeitura() const
+{
+    throw ELumexo(QStringLiteral("O resultado de uma consulta é somente leitura."));
+}
+
+void TQueryErp::SetValue(const QString &, const QVariant &) { somenteLeitura(); }
+void TQueryErp::Append() { somenteLeitura(); }
+void TQueryErp::Edit() { somenteLeitura(); }
+void TQueryErp::Post() { somenteLeitura(); }
+void TQueryErp::Cancel() {}
+void TQueryErp::Delete() { somenteLeitura(); }
+
+bool TQueryErp::Locate(const QString &fields, const QVariantList &values, int options)
+{
+    if (!m_aberta || m_vazia)
+        return false;
+    const QStringList nomes = fields.split(QLatin1Char(';'));
+    if (nomes.size() != values.size())
+        throw ELumexo(QStringLiteral("Locate na consulta: %1 campos e %2 valores.").arg(nomes.size()).arg(values.size()));
+    QList<int> idx;
+    for (const QString &n : nomes) {
+        const int i = FieldIndex(n.trimmed());
+        if (i < 0)
+            throw ELumexo(QStringLiteral("Campo \"%1\" não existe na consulta.").arg(n));
+        idx << i;
+    }
+    const bool semCaixa = options & int(TLocateOption::loCaseInsensitive);
+    const bool parcial = options & int(TLocateOption::loPartialKey);
+    const int atual = m_q->at();
+    for (bool ok = m_q->first(); ok; ok = m_q->next()) {
+        bool igual = true;
+        for (int k = 0; k < idx.size() && igual; ++k) {
+            const QVariant v = ValueAt(idx[k]);
+            const QVariant &alvo = values[k];
+            if (v.metaType().id() == QMetaType::QString || alvo.metaType().id() == QMetaType::QString) {
+                const QString a = v.toString(), b = alvo.toString();
+                const Qt::CaseSensitivity cs = semCaixa ? Qt::CaseInsensitive : Qt::CaseSensitive;
+                igual = parcial ? a.startsWith(b, cs) : a.compare(b, cs) == 0;
+            } else {
+                igual = v == alvo;
+            }
+        }
+        if (igual) {
+            m_bof = m_eof = false;
+            return true;
+        }
+    }
+    m_q->seek(atual);
+    return false;
+}

@@ -1,0 +1,3 @@
+#include "erpdb/Sys.h"
+
+TSys Sys;

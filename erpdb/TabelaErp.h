@@ -1,0 +1,125 @@
+#pragma once
+#include <QHash>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+#include <memory>
+
+#include "data/DataSet.h"
+#include "erpdb/Catalogo.h"
+
+class TSessaoErp;
+
+// A table component of the data module: a cursor on one ERP table, bound to an alias, a table
+// and the table's fixed column list from the schema catalogue. It holds one current row, never
+// the table: moves, key look-ups and searches are keyed queries. Rows come in primary-key order
+// (insertion order for a table without key). Entering edit mode takes the record lock that the
+// other stations see; saving or cancelling releases it. Engine failures raise EDBEngineError.
+class TTabelaErp : public TDataSet {
+public:
+    // `nome` is the component name ("NotaC"); `tabela` as the component spells it ("SALDCONT.DB").
+    TTabelaErp(TSessaoErp *sessao, QString nome, QString alias, QString tabela, bool autoRefresh = true);
+    ~TTabelaErp() override;
+    TTabelaErp(const TTabelaErp &) = delete;
+    TTabelaErp &operator=(const TTabelaErp &) = delete;
+
+    const QString &Name() const { return m_nome; }
+    const QString &DatabaseName() const { return m_alias; }
+    const QString &TableName() const { return m_tabela; }
+    bool AutoRefresh() const { return m_autoRefresh; }
+    // The declared layout (catalogue).
+    const TabelaEsquema &Esquema() const { return *m_esquema; }
+
+    // Opens the cursor on the first row. Throws EDBEngineError when the alias or the table is not
+    // available, or the installed table lacks a declared column.
+    void Open();
+    // Closes the cursor; a pending edit or insertion is discarded and its lock released.
+    void Close();
+
+    TDataSetState State() const override { return m_estado; }
+    QList<TFieldDef> FieldDefs() const override;
+    int FieldIndex(const QString &name) const override;
+    QVariant Value(const QString &field) const override;
+    void SetValue(const QString &field, const QVariant &value) override;
+
+    void First() override;
+    void Next() override;
+    void Prior() override;
+    void Last() override;
+    bool Eof() const override { return m_eof; }
+    bool Bof() const override { return m_bof; }
+    bool IsEmpty() const override;
+
+    void Append() override;
+    void Edit() override;
+    void Post() override;
+    void Cancel() override;
+    void Delete() override;
+    bool Locate(const QString &fields, const QVariantList &values, int options = 0) override;
+
+    // Goes to the row whose leading key columns equal the values (fewer values than key columns
+    // match a key prefix; the first such row in key order). False leaves the current row.
+    bool FindKey(const QVariantList &valores);
+    // Key-buffer form: SetKey, then SetValue on key columns, then GotoKey.
+    void SetKey();
+    bool GotoKey();
+    // Number of rows of the table.
+    int RecordCount() const;
+    // Re-reads the current row.
+    void Refresh();
+
+    // True when this cursor holds the lock of the current row.
+    bool TemTrava() const { return m_temTrava; }
+    // Identity of the current row in the lock table.
+    QString ChaveTrava() const;
+    // The session this component belongs to.
+    TSessaoErp *Sessao() const { return m_sessao; }
+
+private:
+    struct Linha {
+        QVariantList valores; // typed values of the declared columns
+        QVariantList chave;   // key columns as stored (for keyset moves)
+        qint64 rowid = 0;
+    };
+
+    void exigeAberta() const;
+    void exigeSessaoValida() const;
+    int colunaOuErro(const QString &nome) const;
+    void checaNavegacao();
+    bool carregaPrimeira(const QString &where, const QVariantList &binds, const QString &ordem);
+    bool le(QSqlQuery &q);
+    QString listaColunas() const;
+    QString ordemChave(bool desc) const;
+    QString condicaoChave(const char *op, QVariantList &binds) const;
+    QVariantList chaveBruta(const QVariantList &valores) const;
+    void posicionaNoRowid(qint64 rowid);
+    void trava();
+    void liberaTrava();
+    QString nomeAlvo() const;
+    QSqlQuery &consulta(const QString &sql);
+    void esqueceConsultas();
+    QVariant brutoChave(int coluna, const QVariant &valor) const;
+    QString condicaoIgual(int coluna, const QVariant &bruto, bool semCaixa, bool parcial, QVariantList &binds) const;
+
+    TSessaoErp *m_sessao;
+    QString m_nome, m_alias, m_tabela;
+    bool m_autoRefresh;
+    const TabelaEsquema *m_esquema = nullptr;
+    QString m_qualificada;
+    int m_id = 0;
+
+    TDataSetState m_estado = TDataSetState::dsInactive;
+    bool m_temLinha = false;
+    bool m_eof = true, m_bof = true;
+    Linha m_atual;
+    Linha m_anterior;          // row before Append or Edit, restored by Cancel
+    bool m_temAnterior = false;
+    bool m_temTrava = false;
+    QString m_chaveTravada;
+    bool m_modoChave = false;
+    QVariantList m_bufferChave;
+
+    QHash<QString, std::shared_ptr<QSqlQuery>> m_consultas; // prepared statements by SQL text
+    QList<int> m_colunasChave;  // indexes of the key columns in the declared list
+    QList<bool> m_chaveDefinida; // SetKey buffer: which key columns were given
+};
