@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the fuzzers with clang into build-fuzz and runs one of them.
+# Use: tools/fuzz/executar.sh [fuzz_loader|fuzz_txt] [SECONDS]   (defaults: fuzz_loader, 60)
+# The public NF-e files seed the corpus; new inputs go to build-fuzz/corpus-NAME, crashes to
+# build-fuzz/artefatos-NAME/.
+set -euo pipefail
+raiz="$(cd "$(dirname "$0")/../.." && pwd)"
+nome="${1:-fuzz_loader}"
+segundos="${2:-60}"
+build="$raiz/build-fuzz"
+cmake -S "$raiz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DLUMEXO_FUZZ=ON -DLUMEXO_TESTS=OFF -DLUMEXO_BENCH=OFF >/dev/null
+cmake --build "$build" --target "$nome" -j2
+corpus="$build/corpus-$nome"
+artefatos="$build/artefatos-$nome/"
+mkdir -p "$corpus" "$artefatos"
+sementes="$raiz/../shared/fixtures/nfe-public"
+extra=()
+[ -d "$sementes" ] && extra+=("$sementes/xml" "$sementes/txt")
+exec "$build/tools/fuzz/$nome" -max_total_time="$segundos" -rss_limit_mb=2048 -timeout=10 \
+  -artifact_prefix="$artefatos" "$corpus" "${extra[@]}"
