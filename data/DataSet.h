@@ -31,6 +31,8 @@ public:
     virtual TDataSetState State() const = 0;
     bool Active() const { return State() != TDataSetState::dsInactive; }
 
+    // Field definitions; for the in-memory dataset, those its next CreateDataSet uses (the same
+    // as its data fields once created).
     virtual QList<TFieldDef> FieldDefs() const = 0;
     // -1 when the dataset has no such field (names compared as the implementation defines).
     virtual int FieldIndex(const QString &name) const = 0;

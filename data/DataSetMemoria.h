@@ -59,8 +59,10 @@ public:
     QList<TFieldDef> FieldDefs() const override;
     // Adds a definition; a name already defined (any case) throws.
     void AddFieldDef(const QString &nome, TFieldType tipo, int tamanho = 0);
-    // Adds a lookup text field of `tamanho` characters. A data definition of the same name is
-    // allowed and is shadowed by the lookup field when the dataset is created.
+    // Adds a lookup text field of `tamanho` characters (longer results are cut). A data
+    // definition of the same name is allowed and is shadowed by the lookup field when the dataset
+    // is created. The lookup dataset must outlive this one unless it is a QObject (then the field
+    // reads null once it is gone); a closed lookup dataset also reads null.
     void AddLookupFieldDef(const QString &nome, int tamanho, const QString &keyFields, TDataSet *lookupDataSet,
                            const QString &lookupKeyFields, const QString &lookupResultField);
     // Drops every definition, data and lookup; the fields of an open dataset stay until re-created.
