@@ -127,7 +127,7 @@ CatalogoEsquema CatalogoEsquema::lerTexto(const QByteArray &texto)
         atual.colunas.append(col);
     }
     if (dentro)
-        falha(linhas.size(), QStringLiteral("tabela %1 sem FIM").arg(atual.tabela));
+        falha(int(linhas.size()) - (linhas.last().trimmed().isEmpty() ? 1 : 0), QStringLiteral("tabela %1 sem FIM").arg(atual.tabela));
     return cat;
 }
 

@@ -1,0 +1,48 @@
+#pragma once
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "app/core/UiPortRoteirizada.h"
+#include "erpdb/CriaErp.h"
+#include "erpdb/SessaoErp.h"
+
+// A Qt application object for the whole test run (the SQL driver is a plugin).
+class AmbienteQt : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (!QCoreApplication::instance()) {
+            static int argc = 1;
+            static char nome[] = "tests_erpdb";
+            static char *argv[] = {nome, nullptr};
+            m_app = new QCoreApplication(argc, argv);
+        }
+    }
+
+private:
+    QCoreApplication *m_app = nullptr;
+};
+
+// An empty ERP created in a temporary folder mapped as drive V, and a scripted UI port.
+class ErpTemporario : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_pasta = m_dir.path() + QStringLiteral("/V");
+        CriaErp::criar(m_pasta);
+        qputenv("LUMEXO_DRIVE_V", m_pasta.toUtf8());
+        UiPort::define(&ui);
+    }
+    void TearDown() override
+    {
+        UiPort::define(nullptr);
+        qunsetenv("LUMEXO_DRIVE_V");
+    }
+    QString arquivoModulo(const QString &modulo) const { return m_pasta + QStringLiteral("/Sistemas/") + modulo + QStringLiteral("/dados.db"); }
+
+    QTemporaryDir m_dir;
+    QString m_pasta;
+    UiPortRoteirizada ui;
+};
