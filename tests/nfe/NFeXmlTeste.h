@@ -36,7 +36,7 @@ struct Partes {
         "<tpNF>1</tpNF><idDest>1</idDest><cMunFG>3550308</cMunFG><tpImp>1</tpImp><tpEmis>1</tpEmis><cDV>4</cDV>"
         "<tpAmb>2</tpAmb><finNFe>1</finNFe><indFinal>1</indFinal><indPres>1</indPres><procEmi>0</procEmi>"
         "<verProc>1.0</verProc></ide>\n");
-    QString emit = QStringLiteral(
+    QString emitente = QStringLiteral(
         "<emit><CNPJ>12345678000195</CNPJ><xNome>EMITENTE LTDA</xNome><xFant>EMITENTE</xFant><enderEmit>"
         "<xLgr>RUA A</xLgr><nro>10</nro><xBairro>CENTRO</xBairro><cMun>3550308</cMun><xMun>SAO PAULO</xMun>"
         "<UF>SP</UF><CEP>01001000</CEP><cPais>1058</cPais><xPais>BRASIL</xPais><fone>1133334444</fone></enderEmit>"
@@ -65,7 +65,7 @@ inline QString NFe(const Partes &p = {})
 {
     return QStringLiteral("<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe Id=\"%1\" versao=\"%2\">\n")
                .arg(p.id, p.versao)
-        + p.ide + p.emit + p.dest + p.itens + p.total + p.transp + p.cobr + p.pag + p.infAdic
+        + p.ide + p.emitente + p.dest + p.itens + p.total + p.transp + p.cobr + p.pag + p.infAdic
         + QStringLiteral("</infNFe>") + p.depois + QStringLiteral("</NFe>");
 }
 

@@ -1,0 +1,192 @@
+#include "app/core/Erro.h"
+#include "app/core/PaginaCodigo.h"
+#include "nfe/CarregaArquivoNFe.h"
+#include "nfe/NotasFiscais.h"
+#include "NFeXmlTeste.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace NFeXmlTeste;
+
+namespace {
+
+QString Grava(const QTemporaryDir &dir, const QString &nome, const QByteArray &bytes)
+{
+    const QString caminho = dir.filePath(nome);
+    QFile f(caminho);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return caminho;
+}
+
+Partes ComDescricao(const QString &xProd)
+{
+    Partes p;
+    p.itens = Item(1, "A", "1.00");
+    p.itens.replace(QLatin1String("<xProd>PRODUTO A</xProd>"), QStringLiteral("<xProd>%1</xProd>").arg(xProd));
+    return p;
+}
+
+} // namespace
+
+TEST(NotasFiscais, Utf8DeclaradoComAspasDuplas)
+{
+    const QByteArray corpo = NFe(ComDescricao(QStringLiteral("Produção"))).toUtf8();
+    TNotasFiscais notas;
+    ASSERT_TRUE(notas.LoadFromString(PaginaCodigo::deAnsi("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + corpo)));
+    EXPECT_EQ(notas[0].NFe.Det[0].Prod.xProd, QStringLiteral("Produção"));
+
+    // The same bytes declared with single quotes are not taken for UTF-8.
+    notas.Clear();
+    ASSERT_TRUE(notas.LoadFromString(PaginaCodigo::deAnsi("<?xml version='1.0' encoding='UTF-8'?>" + corpo)));
+    EXPECT_EQ(notas[0].NFe.Det[0].Prod.xProd, QStringLiteral("ProduÃ§Ã£o"));
+    EXPECT_TRUE(notas[0].XMLOriginal.startsWith(QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\"?><?xml")));
+
+    // Declared UTF-8 but not valid UTF-8: taken in the system code page.
+    notas.Clear();
+    const QByteArray latin = PaginaCodigo::paraAnsi(NFe(ComDescricao(QStringLiteral("Produção"))));
+    ASSERT_TRUE(notas.LoadFromString(PaginaCodigo::deAnsi("<?xml version=\"1.0\" encoding=\"utf-8\"?>" + latin)));
+    EXPECT_EQ(notas[0].NFe.Det[0].Prod.xProd, QStringLiteral("Produção"));
+}
+
+TEST(NotasFiscais, EntidadesResolvidasAntesDaLeitura)
+{
+    TNotasFiscais notas;
+    ASSERT_TRUE(notas.LoadFromString(NFe(ComDescricao(QStringLiteral("A &amp;lt; B &ccedil; &Atilde; &apos;x&apos;")))));
+    EXPECT_EQ(notas[0].NFe.Det[0].Prod.xProd, QStringLiteral("A < B ç Ã 'x'"));
+}
+
+TEST(NotasFiscais, VariosDocumentosNoMesmoArquivo)
+{
+    QTemporaryDir dir;
+    const QByteArray dois = ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + NfeProc() + "\n\n"
+                             + NfeProc(Partes(), Protocolo("35190512345678000195550010000001231000009999", "222")) + "\n")
+                                .toUtf8();
+    const QString caminho = Grava(dir, "dois.xml", dois);
+    TNotasFiscais notas;
+    ASSERT_TRUE(notas.LoadFromFile(caminho));
+    ASSERT_EQ(notas.Count(), 2);
+    EXPECT_EQ(notas[0].NFe.procNFe.nProt, QStringLiteral("135190000000001"));
+    EXPECT_EQ(notas[1].NFe.procNFe.nProt, QStringLiteral("222"));
+    EXPECT_EQ(notas[1].NFe.procNFe.chNFe, QStringLiteral("35190512345678000195550010000001231000009999"));
+    EXPECT_EQ(notas[0].NomeArq, caminho);
+    EXPECT_EQ(notas[1].NomeArq, caminho);
+
+    // Bare documents one after the other, no separator at all.
+    notas.Clear();
+    ASSERT_TRUE(notas.LoadFromString(NFe() + NFe(ComDescricao("SEGUNDO"))));
+    ASSERT_EQ(notas.Count(), 2);
+    EXPECT_EQ(notas[1].NFe.Det[0].Prod.xProd, QStringLiteral("SEGUNDO"));
+    EXPECT_TRUE(notas[1].NomeArq.isEmpty());
+}
+
+TEST(NotasFiscais, TextoSemNFe)
+{
+    TNotasFiscais notas;
+    EXPECT_FALSE(notas.LoadFromString(QStringLiteral("apenas texto, nada de nfe aqui")));
+    EXPECT_FALSE(notas.LoadFromString(QString()));
+    EXPECT_EQ(notas.Count(), 0);
+    notas.Add();
+    EXPECT_TRUE(notas.LoadFromString(QStringLiteral("texto"))); // earlier documents count
+}
+
+TEST(NotasFiscais, FalhaMantemDocumentosLidos)
+{
+    QString ruim = NFe();
+    ruim.replace(QLatin1String("<dhEmi>2019-05-02T10:20:30-03:00</dhEmi>"), QLatin1String("<dhEmi>2019-99-02T10:20:30</dhEmi>"));
+    TNotasFiscais notas;
+    EXPECT_THROW(notas.LoadFromString(NFe() + ruim + NFe()), ELumexo);
+    ASSERT_EQ(notas.Count(), 2); // the good one and the failed one; the third is not read
+    EXPECT_EQ(notas[0].NFe.Det.Count(), 2);
+    EXPECT_EQ(notas[1].NFe.Emit.CNPJCPF, QString()); // stopped in the identification
+}
+
+TEST(NotasFiscais, TextosGuardadosEValoresIniciais)
+{
+    TNotasFiscais notas;
+    NotaFiscal &nova = notas.Add();
+    EXPECT_EQ(nova.NFe.Ide.tpNF, tnSaida);
+    EXPECT_EQ(nova.NFe.Ide.indPag, ipVista);
+    EXPECT_EQ(nova.NFe.Emit.EnderEmit.nro, QStringLiteral("SEM NUMERO"));
+    EXPECT_EQ(nova.NFe.Ide.modelo, 55);
+    notas.Clear();
+
+    Partes assinado;
+    assinado.depois = QStringLiteral("<Signature><SignatureValue>x</SignatureValue></Signature>");
+    ASSERT_TRUE(notas.LoadFromString(NFe() + NFe(assinado)));
+    EXPECT_TRUE(notas[0].XMLOriginal.startsWith(QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe")));
+    EXPECT_TRUE(notas[0].XMLAssinado.isEmpty());
+    EXPECT_EQ(notas[1].XMLAssinado, notas[1].XMLOriginal);
+    EXPECT_EQ(notas[0].NFe.Emit.EnderEmit.nro, QStringLiteral("10"));
+}
+
+TEST(NotasFiscais, Stream)
+{
+    QByteArray bytes = NFe().toUtf8();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    buffer.seek(bytes.size());
+    TNotasFiscais notas;
+    ASSERT_TRUE(notas.LoadFromStream(buffer));
+    EXPECT_EQ(notas[0].NFe.Det.Count(), 2);
+}
+
+TEST(NotasFiscais, ArquivoInexistente)
+{
+    TNotasFiscais notas;
+    EXPECT_THROW(notas.LoadFromFile(QStringLiteral("/nao/existe.xml")), ELumexo);
+    EXPECT_THROW(CarregaArquivoNFe(notas, QStringLiteral("/nao/existe.xml")), ELumexo);
+}
+
+TEST(CarregaArquivoNFe, TipoDesconhecido)
+{
+    QTemporaryDir dir;
+    TNotasFiscais notas;
+
+    // XML: the TXT reader declines, the XML loader reads it.
+    ASSERT_TRUE(CarregaArquivoNFe(notas, Grava(dir, "a.xml", NfeProc().toUtf8())));
+    ASSERT_EQ(notas.Count(), 1);
+    EXPECT_EQ(notas[0].NFe.procNFe.nProt, QStringLiteral("135190000000001"));
+
+    // "NFe" in mixed case only is not taken for an NF-e.
+    QString semMinusculas = NFe();
+    semMinusculas.replace(QLatin1String("nfe"), QLatin1String("NFE"));
+    try {
+        CarregaArquivoNFe(notas, Grava(dir, "b.xml", semMinusculas.toUtf8()));
+        FAIL();
+    } catch (const ELumexo &e) {
+        EXPECT_EQ(e.Message(), QString::fromUtf8(MsgNaoEhNFe));
+    }
+
+    // A text with "nfe" but no document.
+    EXPECT_FALSE(CarregaArquivoNFe(notas, Grava(dir, "c.txt", "isto nao e uma nfe\n")));
+    EXPECT_EQ(notas.Count(), 0);
+
+    // A reading failure keeps the reader's own message.
+    QString ruim = NFe();
+    ruim.replace(QLatin1String("versao=\"4.00\""), QLatin1String("versao=\"?\""));
+    try {
+        CarregaArquivoNFe(notas, Grava(dir, "d.xml", ruim.toUtf8()));
+        FAIL();
+    } catch (const ELumexo &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Não encontrei o atributo: versao"));
+    }
+}
+
+TEST(CarregaArquivoNFe, ArquivoTxtVaiParaOLeitorTxt)
+{
+    const QString caminho = QStringLiteral(LUMEXO_FIXTURES_DIR "/nfe-public/txt/spednfe__NFe_55_400_1.txt");
+    if (!QFile::exists(caminho))
+        GTEST_SKIP() << "arquivos públicos ausentes";
+    TNotasFiscais notas;
+    ASSERT_TRUE(CarregaArquivoNFe(notas, caminho));
+    ASSERT_EQ(notas.Count(), 1);
+    EXPECT_FALSE(notas[0].NFe.infNFe.ID.isEmpty());
+    EXPECT_GT(notas[0].NFe.Det.Count(), 0);
+    EXPECT_TRUE(notas[0].XMLOriginal.isEmpty()); // not read as XML
+}
