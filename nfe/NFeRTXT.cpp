@@ -122,6 +122,8 @@ std::optional<double> lerReal(const QString &valor)
 // "&#x..;" piece read two hexadecimal digits per character.
 std::optional<QString> resolveReferencias(QString s)
 {
+    if (!s.contains(u'&'))
+        return s.trimmed();
     s.replace(QLatin1StringView("&amp;"), QLatin1StringView("&"));
     s.replace(QLatin1StringView("&lt;"), QLatin1StringView("<"));
     s.replace(QLatin1StringView("&gt;"), QLatin1StringView(">"));
