@@ -1,5 +1,8 @@
 #pragma once
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -31,7 +34,7 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         m_pasta = m_dir.path() + QStringLiteral("/V");
-        CriaErp::criar(m_pasta);
+        copiaPasta(modelo(), m_pasta);
         qputenv("LUMEXO_DRIVE_V", m_pasta.toUtf8());
         UiPort::define(&ui);
     }
@@ -41,6 +44,26 @@ protected:
         qunsetenv("LUMEXO_DRIVE_V");
     }
     QString arquivoModulo(const QString &modulo) const { return m_pasta + QStringLiteral("/Sistemas/") + modulo + QStringLiteral("/dados.db"); }
+
+    // An empty ERP made once per test run; each test works on its own copy.
+    static QString modelo()
+    {
+        static QTemporaryDir dir;
+        static const bool criado = (CriaErp::criar(dir.path() + QStringLiteral("/V")), true);
+        Q_UNUSED(criado);
+        return dir.path() + QStringLiteral("/V");
+    }
+    static void copiaPasta(const QString &de, const QString &para)
+    {
+        QDir().mkpath(para);
+        const QDir origem(de);
+        for (const QFileInfo &f : origem.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (f.isDir())
+                copiaPasta(f.filePath(), para + QLatin1Char('/') + f.fileName());
+            else
+                QFile::copy(f.filePath(), para + QLatin1Char('/') + f.fileName());
+        }
+    }
 
     QTemporaryDir m_dir;
     QString m_pasta;
