@@ -95,6 +95,7 @@ void TDaoBDE::CarregaEstrutura()
     FNomesAjustados.clear();
     for (const TFieldDef &f : FQuery->FieldDefs())
         adicionaCampoEspelho(f, f.Name);
+    FcdsTabela->CreateDataSet();
 }
 
 bool TDaoBDE::adicionaCampoEspelho(const TFieldDef &origem, const QString &nomeColuna)

@@ -1,0 +1,104 @@
+#include "ErpTeste.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+#include "erpdb/CriaErp.h"
+#include "erpdb/Dialeto.h"
+#include "erpdb/QueryErp.h"
+#include "model/Espera.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+namespace {
+
+// The empty ERP is made once per test run by the creation code and copied for each test, which
+// keeps every test on its own store without paying the creation each time.
+QString erpModelo()
+{
+    static QTemporaryDir modelo;
+    static const bool criado = [] {
+        CriaErp::criar(modelo.path());
+        return true;
+    }();
+    Q_UNUSED(criado);
+    return modelo.path();
+}
+
+void copiaPasta(const QString &origem, const QString &destino)
+{
+    QDirIterator it(origem, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString arquivo = it.next();
+        const QString alvo = destino + arquivo.mid(origem.size());
+        QDir().mkpath(QFileInfo(alvo).path());
+        if (!QFile::copy(arquivo, alvo))
+            ADD_FAILURE() << "não copiou " << arquivo.toStdString();
+    }
+}
+
+} // namespace
+
+ErpTeste::ErpTeste()
+{
+    qputenv("LUMEXO_DRIVE_Q", dir.path().toUtf8());
+    UiPort::define(&ui);
+    TLog::DefineInstancia(&log);
+    Espera::DefineFuncao([this](int ms) { pausas.append(ms); });
+    copiaPasta(erpModelo(), dir.path());
+    dm = std::make_unique<TDM_BDE>(QStringList{QStringLiteral("Q")}, sys);
+    if (!dm->Sessao().ativa())
+        ADD_FAILURE() << "sessão do ERP de teste não abriu: " << ui.textosMensagens().join(" | ").toStdString();
+}
+
+ErpTeste::~ErpTeste()
+{
+    dm.reset();
+    Espera::DefineFuncao({});
+    TLog::DefineInstancia(nullptr);
+    UiPort::define(nullptr);
+    qunsetenv("LUMEXO_DRIVE_Q");
+}
+
+void ErpTeste::executa(const QString &alias, const QString &sql, const QVariantMap &valores)
+{
+    TQueryErp q(&dm->Sessao(), alias);
+    q.SetSQL(sql);
+    for (auto it = valores.begin(); it != valores.end(); ++it)
+        q.SetParam(it.key(), it.value());
+    q.ExecSQL();
+}
+
+QList<QVariantList> ErpTeste::consulta(const QString &alias, const QString &sql, const QVariantMap &valores)
+{
+    TQueryErp q(&dm->Sessao(), alias);
+    q.SetSQL(sql);
+    for (auto it = valores.begin(); it != valores.end(); ++it)
+        q.SetParam(it.key(), it.value());
+    q.Open();
+    QList<QVariantList> linhas;
+    for (q.First(); !q.Eof(); q.Next()) {
+        QVariantList linha;
+        for (int i = 0; i < q.FieldDefs().size(); ++i)
+            linha.append(q.ValueAt(i));
+        linhas.append(linha);
+    }
+    return linhas;
+}
+
+void ErpTeste::recriaTabela(const TabelaEsquema &layout)
+{
+    QSqlQuery q(dm->Sessao().bd());
+    const QString qualificada = Dialeto::tabelaQualificada(layout.alias, layout.tabela);
+    if (!q.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(qualificada)))
+        ADD_FAILURE() << q.lastError().text().toStdString();
+    QString ddl = CriaErp::ddlTabela(layout);
+    ddl.replace(QStringLiteral("CREATE TABLE %1").arg(Dialeto::identificador(layout.tabela)),
+                QStringLiteral("CREATE TABLE %1").arg(qualificada));
+    if (!q.exec(ddl))
+        ADD_FAILURE() << q.lastError().text().toStdString() << " / " << ddl.toStdString();
+    dm->Sessao().esqueceEstruturas();
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include <QList>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <memory>
+
+#include "app/core/Log.h"
+#include "app/core/SaidaLogMemoria.h"
+#include "app/core/UiPortRoteirizada.h"
+#include "erpdb/Catalogo.h"
+#include "erpdb/DM_BDE.h"
+#include "erpdb/Sys.h"
+
+// A fresh ERP store in a temporary folder, created by the ERP layer's own creation code and opened
+// through the data module as drive "Q". The UI port, the activity log and the pauses are recorded.
+class ErpTeste {
+public:
+    ErpTeste();
+    ~ErpTeste();
+
+    // Runs a statement of the system's dialect on an alias with named values; throws on failure.
+    void executa(const QString &alias, const QString &sql, const QVariantMap &valores = {});
+    // Rows of a query of the system's dialect, every field of each row.
+    QList<QVariantList> consulta(const QString &alias, const QString &sql, const QVariantMap &valores = {});
+    // Drops the table of the layout (when present) and creates it from the layout.
+    void recriaTabela(const TabelaEsquema &layout);
+    // Lines written to the activity log.
+    QStringList linhasLog() const { return log.LtLog(); }
+
+    QTemporaryDir dir;
+    UiPortRoteirizada ui;
+    SaidaLogMemoria saida;
+    TLog log{&saida};
+    QList<int> pausas;
+    TSys sys;
+    std::unique_ptr<TDM_BDE> dm;
+};
