@@ -1,0 +1,293 @@
+#include <QDate>
+#include <QSqlQuery>
+#include <QTime>
+
+#include "ErpTemporario.h"
+#include "app/core/Currency.h"
+#include "erpdb/DM_BDE.h"
+#include "erpdb/ErroBanco.h"
+
+namespace {
+
+class ModuloDados : public ErpTemporario {
+protected:
+    // Rows of LOGNET as "Chapa/NConexao", read straight from the file.
+    QStringList conexoes()
+    {
+        TSessaoErp s;
+        s.abre(m_pasta);
+        QStringList r;
+        QSqlQuery q(s.bd());
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT Chapa, NConexao FROM \"N_CADASTRO\".LOGNET ORDER BY NConexao")));
+        while (q.next())
+            r << q.value(0).toString() + QLatin1Char('/') + q.value(1).toString();
+        q.finish();
+        return r;
+    }
+    // Rows left behind by aborted runs, numbers de..ate.
+    void linhasDeConexao(int de, int ate)
+    {
+        TSessaoErp s;
+        s.abre(m_pasta);
+        QSqlQuery q(s.bd());
+        ASSERT_TRUE(q.exec(QStringLiteral("BEGIN")));
+        q.prepare(QStringLiteral("INSERT INTO \"N_CADASTRO\".LOGNET (Chapa, NConexao, Nome) VALUES ('9999', ?, 'ABORTADO')"));
+        for (int n = de; n <= ate; ++n) {
+            q.addBindValue(n);
+            ASSERT_TRUE(q.exec());
+        }
+        ASSERT_TRUE(q.exec(QStringLiteral("COMMIT")));
+    }
+};
+
+} // namespace
+
+TEST_F(ModuloDados, UnidadeAusenteMostraAMensagemENaoAbreASessao)
+{
+    struct Caso {
+        const char *nome;
+        QStringList argumentos;
+        const char *mensagem;
+    } casos[] = {
+        {"argumento com unidade inexistente", {QStringLiteral("q")}, "Não foi encontrado o diretório q:\\ especificado no Atalho"},
+        {"sem argumento e sem V", {}, "Não foi encontrado o diretório V:\\"},
+    };
+    qputenv("LUMEXO_DRIVE_Q", (m_dir.path() + QStringLiteral("/nao-existe")).toUtf8());
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (c.argumentos.isEmpty())
+            qputenv("LUMEXO_DRIVE_V", (m_dir.path() + QStringLiteral("/nao-existe")).toUtf8());
+        UiPortRoteirizada registro;
+        UiPort::define(&registro);
+        TSys sys;
+        {
+            TDM_BDE dm(c.argumentos, sys);
+            EXPECT_TRUE(sys.Fechar);
+            EXPECT_FALSE(dm.Sessao().ativa());
+            EXPECT_EQ(registro.textosMensagens(), QStringList{QString::fromUtf8(c.mensagem)});
+            ASSERT_FALSE(registro.mensagens().isEmpty());
+            EXPECT_EQ(registro.mensagens().first().tipo, TTipoMensagem::MsErro);
+            // Later table access fails with a message, never a crash.
+            EXPECT_THROW(dm.NotaC.Open(), EDBEngineError);
+        }
+        UiPort::define(&ui);
+        EXPECT_TRUE(sys.Codigo_do_Usuario.isEmpty()); // the sequence ended before filling Sys
+    }
+    qunsetenv("LUMEXO_DRIVE_Q");
+    qputenv("LUMEXO_DRIVE_V", m_pasta.toUtf8());
+    EXPECT_TRUE(conexoes().isEmpty());
+}
+
+TEST_F(ModuloDados, LetraMinusculaEUsadaComoVeioEPreencheSys)
+{
+    TSys sys;
+    TDM_BDE dm({QStringLiteral("v")}, sys);
+    EXPECT_FALSE(sys.Fechar);
+    EXPECT_TRUE(ui.mensagens().isEmpty()) << ui.textosMensagens().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(dm.CaminhoAlias(QStringLiteral("N_VENDAS")), QStringLiteral("v:\\Sistemas\\VENDAS"));
+    EXPECT_EQ(sys.Codigo_do_Usuario, QStringLiteral("9999"));
+    EXPECT_EQ(sys.Nivel_Usuario, QStringLiteral("S"));
+    EXPECT_EQ(sys.Nome_Usuario, QStringLiteral("TARVO LUMEXO Venda"));
+    EXPECT_EQ(sys.Tipo_ContrDia, QStringLiteral("G"));
+    EXPECT_TRUE(sys.IsSupervisor);
+    EXPECT_TRUE(sys.Numero_Controle_Dia.isEmpty());
+    EXPECT_EQ(sys.Estacao, QStringLiteral("\\\\") + dm.RetNomeComp() + QStringLiteral("->") + sys.Login);
+    EXPECT_LE(sys.Login.size(), 21);
+    EXPECT_TRUE(dm.FPrimeiraConsulta);
+    EXPECT_EQ(sys.NConexao, 1);
+}
+
+TEST_F(ModuloDados, DuasSessoesRecebemConexoes1e2EAoSairApagamSuasLinhas)
+{
+    TSys a, b;
+    {
+        TDM_BDE primeira({}, a);
+        {
+            TDM_BDE segunda({}, b);
+            EXPECT_EQ(a.NConexao, 1);
+            EXPECT_EQ(b.NConexao, 2);
+            EXPECT_EQ(conexoes(), (QStringList{QStringLiteral("9999/1"), QStringLiteral("9999/2")}));
+        }
+        EXPECT_EQ(conexoes(), QStringList{QStringLiteral("9999/1")});
+    }
+    EXPECT_TRUE(conexoes().isEmpty());
+}
+
+TEST_F(ModuloDados, LinhaDeUmaExecucaoAbortadaEPulada)
+{
+    linhasDeConexao(1, 1);
+    TSys sys;
+    TDM_BDE dm({}, sys);
+    EXPECT_EQ(sys.NConexao, 2);
+    EXPECT_EQ(conexoes(), (QStringList{QStringLiteral("9999/1"), QStringLiteral("9999/2")}));
+}
+
+TEST_F(ModuloDados, NumeroAposO99VoltaAo1)
+{
+    linhasDeConexao(2, 99);
+    TSys sys;
+    sys.NConexao = 99;
+    TDM_BDE dm({}, sys);
+    EXPECT_EQ(sys.NConexao, 1);
+}
+
+TEST_F(ModuloDados, Todos99OcupadosTerminaComMensagemSemGravar)
+{
+    linhasDeConexao(1, 99);
+    TSys sys;
+    TDM_BDE dm({}, sys);
+    ASSERT_EQ(ui.textosMensagens().size(), 1);
+    EXPECT_TRUE(ui.textosMensagens().first().contains(QStringLiteral("os 99 números de conexão do usuário 9999 estão em uso")));
+    EXPECT_EQ(conexoes().size(), 99);
+}
+
+TEST_F(ModuloDados, AtualizaLogRenovaARotina)
+{
+    TSys sys;
+    TDM_BDE dm({}, sys);
+    {
+        TSessaoErp s;
+        s.abre(m_pasta);
+        QSqlQuery q(s.bd());
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE \"N_CADASTRO\".LOGNET SET Data_Rotina = '2001-01-01', Hora_Rotina = NULL")));
+    }
+    dm.Atualiza_Log();
+    dm.tbLognet.Open();
+    ASSERT_TRUE(dm.tbLognet.FindKey({QStringLiteral("9999"), 1}));
+    EXPECT_EQ(dm.tbLognet.Value(QStringLiteral("Data_Rotina")).toDate(), QDate::currentDate());
+    EXPECT_EQ(dm.tbLognet.Value(QStringLiteral("Hora_Rotina")).toString().size(), 5); // "hh:mm" of "hh:mm:ss"
+    EXPECT_EQ(dm.tbLognet.Value(QStringLiteral("Rotina")).toString(), QStringLiteral("TARVO LUMEXO Venda"));
+    EXPECT_TRUE(dm.tbLognet.Value(QStringLiteral("Avisar_Supervisor")).isNull());
+}
+
+TEST_F(ModuloDados, LockRecordConformeAAcao)
+{
+    TSys sys;
+    TDM_BDE dm({}, sys);
+    TTabelaErp &estados = dm.Estados;
+    estados.Open();
+    estados.Append();
+    estados.SetValue(QStringLiteral("UF"), QStringLiteral("SP"));
+    EXPECT_TRUE(dm.LockRecord(estados, TTipoNaveg::tnSalvar, false));
+    // Saving while browsing changes nothing and answers true.
+    EXPECT_TRUE(dm.LockRecord(estados, TTipoNaveg::tnSalvar, false));
+    EXPECT_EQ(estados.State(), TDataSetState::dsBrowse);
+    // Entering edit mode twice: true, one edit.
+    EXPECT_TRUE(dm.LockRecord(estados, TTipoNaveg::tnEditar, false));
+    estados.SetValue(QStringLiteral("Codigo_UF"), 35);
+    EXPECT_TRUE(dm.LockRecord(estados, TTipoNaveg::tnEditar, false));
+    EXPECT_EQ(estados.Value(QStringLiteral("Codigo_UF")).toInt(), 35);
+    EXPECT_TRUE(dm.IsRecordLocked(estados));
+    EXPECT_TRUE(dm.LockRecord(estados, TTipoNaveg::tnSalvar, false));
+    EXPECT_FALSE(dm.IsRecordLocked(estados));
+    EXPECT_TRUE(dm.LockRecord(estados, TTipoNaveg::tnDeletar, false));
+    EXPECT_TRUE(estados.IsEmpty());
+    EXPECT_EQ(ui.ocupadoHistorico().first(), true);
+    EXPECT_EQ(ui.ocupadoHistorico().last(), false);
+    EXPECT_TRUE(ui.mensagens().isEmpty());
+}
+
+TEST_F(ModuloDados, ChaveDuplicadaDaFalsoEACaixaSoQuandoPedida)
+{
+    TSys sys;
+    TDM_BDE dm({}, sys);
+    TTabelaErp &notaC = dm.NotaC;
+    notaC.Open();
+    auto novaNota = [&] {
+        notaC.Append();
+        notaC.SetValue(QStringLiteral("Codigo da Empresa"), QStringLiteral("0001"));
+        notaC.SetValue(QStringLiteral("Numero do Documento"), QStringLiteral("000123"));
+        notaC.SetValue(QStringLiteral("Serie do Documento"), QStringLiteral("1"));
+    };
+    novaNota();
+    ASSERT_TRUE(dm.LockRecord(notaC, TTipoNaveg::tnSalvar, false));
+
+    novaNota();
+    EXPECT_FALSE(dm.LockRecord(notaC, TTipoNaveg::tnSalvar, false));
+    EXPECT_TRUE(ui.mensagens().isEmpty());
+    EXPECT_EQ(notaC.State(), TDataSetState::dsInsert); // the caller cancels or retries
+    notaC.Cancel();
+
+    novaNota();
+    EXPECT_FALSE(dm.LockRecord(notaC, TTipoNaveg::tnSalvar, true));
+    ASSERT_EQ(ui.mensagens().size(), 1);
+    EXPECT_EQ(ui.mensagens().first().tipo, TTipoMensagem::MsErro);
+    EXPECT_TRUE(ui.mensagens().first().texto.startsWith(QStringLiteral("Registro duplicado\rNOTAC\r\n"))) << ui.mensagens().first().texto.toStdString();
+    notaC.Cancel();
+    EXPECT_EQ(notaC.RecordCount(), 1);
+}
+
+TEST_F(ModuloDados, FalhaQueNaoEhRecusaChegaAoChamador)
+{
+    TSys sys;
+    TDM_BDE dm({}, sys);
+    dm.Estados.Open();
+    {
+        QSqlQuery q(dm.Sessao().bd());
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA query_only = 1")));
+    }
+    dm.Estados.Append();
+    dm.Estados.SetValue(QStringLiteral("UF"), QStringLiteral("RJ"));
+    EXPECT_THROW(dm.LockRecord(dm.Estados, TTipoNaveg::tnSalvar, true), EDBEngineError);
+    EXPECT_EQ(ui.ocupadoHistorico().last(), false);
+    {
+        QSqlQuery q(dm.Sessao().bd());
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA query_only = 0")));
+    }
+}
+
+TEST_F(ModuloDados, ControleDiaCarimbaUsuarioDataHoraENumeroVazio)
+{
+    TSys sys;
+    TDM_BDE dm({}, sys);
+    dm.MovCont.Open();
+    dm.MovCont.Append();
+    dm.MovCont.SetValue(QStringLiteral("Numero do Lancamento"), QStringLiteral("000001"));
+    const QTime antes = QTime::currentTime();
+    dm.Controle_Dia(dm.MovCont);
+    ASSERT_TRUE(dm.LockRecord(dm.MovCont, TTipoNaveg::tnSalvar, false));
+    dm.MovCont.Close();
+    dm.MovCont.Open();
+    EXPECT_EQ(dm.MovCont.Value(QStringLiteral("Codigo_Usuario")).toString(), QStringLiteral("9999"));
+    EXPECT_EQ(dm.MovCont.Value(QStringLiteral("Data_Inclusao")).toDate(), QDate::currentDate());
+    const QString hora = dm.MovCont.Value(QStringLiteral("Hora_Inclusao")).toString();
+    EXPECT_EQ(hora.size(), 5);
+    EXPECT_TRUE(hora == antes.toString(QStringLiteral("hh:mm")) || hora == QTime::currentTime().toString(QStringLiteral("hh:mm"))) << hora.toStdString();
+    EXPECT_TRUE(dm.MovCont.Value(QStringLiteral("Numero_Controle_Dia")).isNull());
+}
+
+TEST(ModoOrdemDup, DependeDoCodigoDaInstalacao)
+{
+    struct Caso {
+        const char *codigo;
+        const char *modo;
+    } casos[] = {{"xx0000", "N"}, {"0227", "L"}, {"", "L"}, {"XX0000", "L"}};
+    qputenv("LUMEXO_DRIVE_V", "/nao/existe/lumexo");
+    UiPortRoteirizada ui;
+    UiPort::define(&ui);
+    TSys sys;
+    TDM_BDE dm({}, sys);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.codigo);
+        sys.Codigo_do_Cliente = QString::fromLatin1(c.codigo);
+        dm.GetSys_Modo_OrdemDup();
+        EXPECT_EQ(dm.Modo_OrdemDup, QString::fromLatin1(c.modo));
+    }
+    UiPort::define(nullptr);
+    qunsetenv("LUMEXO_DRIVE_V");
+}
+
+TEST_F(ModuloDados, TodoComponenteTemTabelaNoArquivoCriado)
+{
+    TSys sys;
+    TDM_BDE dm({}, sys);
+    for (TTabelaErp *t : dm.Tabelas()) {
+        SCOPED_TRACE(t->Name().toStdString());
+        EXPECT_NO_THROW(t->Open());
+        t->Close();
+    }
+    EXPECT_EQ(dm.TabelaPorNome(QStringLiteral("n_cadastro"), QStringLiteral("REPRESEN")), &dm.Represen);
+    dm.qryItens.Open();
+    EXPECT_TRUE(dm.qryItens.IsEmpty());
+    EXPECT_GE(dm.qryItens.FieldIndex(QStringLiteral("Codigo de Barras")), 0);
+}
