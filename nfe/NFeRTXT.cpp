@@ -118,43 +118,6 @@ std::optional<double> lerReal(const QString &valor)
     return d;
 }
 
-// Character references as the XML field reader resolves them: the five named ones once, then every
-// "&#x..;" piece read two hexadecimal digits per character.
-std::optional<QString> resolveReferencias(QString s)
-{
-    if (!s.contains(u'&'))
-        return s.trimmed();
-    s.replace(QLatin1StringView("&amp;"), QLatin1StringView("&"));
-    s.replace(QLatin1StringView("&lt;"), QLatin1StringView("<"));
-    s.replace(QLatin1StringView("&gt;"), QLatin1StringView(">"));
-    s.replace(QLatin1StringView("&quot;"), QLatin1StringView("\""));
-    s.replace(QLatin1StringView("&#39;"), QLatin1StringView("'"));
-    // Every pass replaces a piece by fewer characters, so the loop ends.
-    for (qsizetype p = s.indexOf(QLatin1StringView("&#x")); p >= 0; p = s.indexOf(QLatin1StringView("&#x"))) {
-        const qsizetype fim = s.indexOf(u';', p);
-        const QString pedaco = fim < 0 ? s.mid(p) : s.mid(p, fim - p + 1);
-        QString hex = pedaco.mid(3);
-        if (hex.endsWith(u';'))
-            hex.chop(1);
-        QString letras;
-        for (qsizetype i = 0; i < hex.size(); i += 2) {
-            char16_t codigo = 0;
-            for (QChar c : QStringView(hex).mid(i, 2)) {
-                const int d = c >= u'0' && c <= u'9'   ? c.unicode() - u'0'
-                              : c >= u'a' && c <= u'f' ? c.unicode() - u'a' + 10
-                              : c >= u'A' && c <= u'F' ? c.unicode() - u'A' + 10
-                                                       : -1;
-                if (d < 0)
-                    return std::nullopt;
-                codigo = char16_t(codigo * 16 + d);
-            }
-            letras += QChar(codigo);
-        }
-        s.replace(pedaco, letras);
-    }
-    return s.trimmed();
-}
-
 QString semBrancosIniciais(QStringView v)
 {
     qsizetype i = 0;
@@ -333,10 +296,11 @@ QString TNFeRTXT::str(const char *nome) const
 {
     const QLatin1StringView n(nome);
     const QString v = valor(n);
-    const auto r = resolveReferencias(v);
-    if (!r)
+    try {
+        return TLeitor::ResolveReferencias(v); // the same references as in the XML
+    } catch (const ELumexo &) {
         falhaCampo(n, v);
-    return *r;
+    }
 }
 
 QString TNFeRTXT::esp(const char *nome) const
@@ -417,7 +381,7 @@ TDateTime TNFeRTXT::hora(const char *nome) const
     return DataHora::deHora(*h);
 }
 
-QVariant TNFeRTXT::LerCampo(const QString &nome, TipoCampo tipo)
+QVariant TNFeRTXT::LerCampo(const QString &nome, TpcnTipoCampo tipo)
 {
     const QByteArray n = nome.toLatin1();
     switch (tipo) {

@@ -2,6 +2,7 @@
 #include "app/core/Currency.h"
 #include "app/core/DataHora.h"
 #include "nfe/LayoutsTXT.h"
+#include "nfe/Leitor.h"
 #include "nfe/NFe.h"
 
 #include <QByteArray>
@@ -21,9 +22,6 @@
 // ELumexo with a Portuguese message and leaves the document partly filled.
 class TNFeRTXT {
 public:
-    // Field kinds understood by LerCampo.
-    enum TipoCampo { tcStr, tcInt, tcDat, tcDatHor, tcEsp, tcDe2, tcDe3, tcDe4, tcDe10, tcHor, tcDe6, tcOutro };
-
     // The document to fill stays owned by the caller.
     explicit TNFeRTXT(TNFe &nfe);
 
@@ -42,8 +40,9 @@ public:
 
     // Reads the record held in Registro by the rule of its type; a type without a rule is ignored.
     void LerRegistro();
-    // A field of the current record by its layout name, converted to the kind; throws on a bad value.
-    QVariant LerCampo(const QString &nome, TipoCampo tipo);
+    // A field of the current record by its layout name, converted: tcStr, tcEsp, tcInt, tcDe2/3/4/10,
+    // tcDat, tcDatHor, tcHor. A value that does not convert, or any other kind, throws.
+    QVariant LerCampo(const QString &nome, TpcnTipoCampo tipo);
 
     QStringList ConteudoArquivo; // the file's lines
     QString Registro;            // the line being read

@@ -161,37 +161,36 @@ TEST(NFeRTXT, IdAndVersionComeFromTheALine)
 
 TEST(NFeRTXT, LerCampoConvertsEachKindAndNamesTheFieldWhenItCannot)
 {
-    using T = TNFeRTXT;
     struct Caso {
         const char *valor;
-        T::TipoCampo tipo;
+        TpcnTipoCampo tipo;
         QVariant esperado; // invalid = failure
     } casos[] = {
-        {"", T::tcInt, 0},
-        {"0042", T::tcInt, 42},
-        {"35 ", T::tcInt, 35},
-        {"99999999999", T::tcInt, QVariant()},
-        {"", T::tcDe2, 0.0},
-        {"10.50", T::tcDe2, 10.5},
-        {"10,50", T::tcDe4, 10.5},
-        {"  7.25", T::tcDe10, 7.25},
-        {"1.010,50", T::tcDe2, QVariant()},
-        {"-1.00", T::tcDe2, QVariant()},
-        {"abc", T::tcDe3, QVariant()},
-        {"1.5", T::tcDe6, QVariant()}, // a kind the reader does not take
-        {"", T::tcDat, 0.0},
-        {"2019-05-02", T::tcDat, DataHora::deData(QDate(2019, 5, 2))},
-        {"2019-13-01", T::tcDat, QVariant()},
-        {"02/05/2019", T::tcDat, QVariant()},
-        {"2019-05-02T10:20:30-03:00", T::tcDatHor, DataHora::deDataHora(QDateTime(QDate(2019, 5, 2), QTime(10, 20, 30)))},
-        {"2019-05-02", T::tcDatHor, QVariant()},
-        {"10:20:30", T::tcHor, DataHora::deHora(QTime(10, 20, 30))},
-        {"25:00:00", T::tcHor, QVariant()},
-        {"A &amp;amp; B", T::tcStr, QStringLiteral("A &amp; B")},
-        {"&#xC7;A", T::tcStr, QStringLiteral("ÇA")},
-        {"&#xZZ;", T::tcStr, QVariant()},
-        {"  texto  ", T::tcStr, QStringLiteral("texto")},
-        {"  &amp; x ", T::tcEsp, QStringLiteral("&amp; x ")},
+        {"", tcInt, 0},
+        {"0042", tcInt, 42},
+        {"35 ", tcInt, 35},
+        {"99999999999", tcInt, QVariant()},
+        {"", tcDe2, 0.0},
+        {"10.50", tcDe2, 10.5},
+        {"10,50", tcDe4, 10.5},
+        {"  7.25", tcDe10, 7.25},
+        {"1.010,50", tcDe2, QVariant()},
+        {"-1.00", tcDe2, QVariant()},
+        {"abc", tcDe3, QVariant()},
+        {"1.5", tcDe6, QVariant()}, // a kind the reader does not take
+        {"", tcDat, 0.0},
+        {"2019-05-02", tcDat, DataHora::deData(QDate(2019, 5, 2))},
+        {"2019-13-01", tcDat, QVariant()},
+        {"02/05/2019", tcDat, QVariant()},
+        {"2019-05-02T10:20:30-03:00", tcDatHor, DataHora::deDataHora(QDateTime(QDate(2019, 5, 2), QTime(10, 20, 30)))},
+        {"2019-05-02", tcDatHor, QVariant()},
+        {"10:20:30", tcHor, DataHora::deHora(QTime(10, 20, 30))},
+        {"25:00:00", tcHor, QVariant()},
+        {"A &amp;amp; B", tcStr, QStringLiteral("A &amp; B")},
+        {"&#xC7;A", tcStr, QStringLiteral("ÇA")},
+        {"&#xZZ;", tcStr, QVariant()},
+        {"  texto  ", tcStr, QStringLiteral("texto")},
+        {"  &amp; x ", tcEsp, QStringLiteral("&amp; x ")},
     };
     TNFe nfe;
     TNFeRTXT leitor(nfe);
@@ -229,12 +228,12 @@ TEST(NFeRTXT, FieldsOutsideTheLineOrTheLayoutReadEmpty)
     ASSERT_TRUE(leitor.LerTxt());
     leitor.Registro = QStringLiteral("§X26|3|");
     leitor.LerRegistro();
-    EXPECT_EQ(leitor.LerCampo(QStringLiteral("qVol"), TNFeRTXT::tcInt), 3);
-    EXPECT_EQ(leitor.LerCampo(QStringLiteral("PesoB"), TNFeRTXT::tcDe2), 0.0); // beyond the line's end
-    EXPECT_EQ(leitor.LerCampo(QStringLiteral("naoExiste"), TNFeRTXT::tcStr), QString());
+    EXPECT_EQ(leitor.LerCampo(QStringLiteral("qVol"), tcInt), 3);
+    EXPECT_EQ(leitor.LerCampo(QStringLiteral("PesoB"), tcDe2), 0.0); // beyond the line's end
+    EXPECT_EQ(leitor.LerCampo(QStringLiteral("naoExiste"), tcStr), QString());
     leitor.Registro = QStringLiteral("§QQ99|1|2|");
     leitor.LerRegistro(); // no rule, no layout row: ignored
-    EXPECT_EQ(leitor.LerCampo(QStringLiteral("qVol"), TNFeRTXT::tcStr), QString());
+    EXPECT_EQ(leitor.LerCampo(QStringLiteral("qVol"), tcStr), QString());
 }
 
 // ---------------------------------------------------------------------------------------------------
