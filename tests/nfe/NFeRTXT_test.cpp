@@ -762,3 +762,41 @@ TEST(NFeRTXT, AFileOfNoKnownLayoutKeepsTheFailureOfTheVersionsOwnTable)
     EXPECT_EQ(nfe.Emit.xNome, QStringLiteral("Empresa"));
     EXPECT_EQ(nfe.Det.Count(), 1);
 }
+
+// ---------------------------------------------------------------------------------------------------
+// Hostile content: every case is either read or refused with a Portuguese message, never a crash.
+
+TEST(NFeRTXT, HostileContentIsReadOrRefusedWithAMessage)
+{
+    const QByteArray nul("H|1|\0\0|\nI|\0|", 14);
+    struct Caso {
+        const char *nome;
+        QByteArray corpo;
+        bool falha;
+    } casos[] = {
+        {"bytes nulos", nul, false},
+        {"so barras", "||||||||\n|\n||\n", false},
+        {"registro vazio e paragrafo", "\xC2\xA7|\n\xC2\xA7\xC2\xA7|1|\n", false},
+        {"referencia que gera outra", "Z|&#x26;#x41;|&#x|\n", false},
+        {"referencia com hexadecimal ruim", "Z|&#x4G;|\n", true},
+        {"inteiro enorme", "B|35|1|X|55|1|123456789012345678901234567890|\n", true},
+        {"data impossivel", "B|35|1|X|55|1|1|2019-02-30T10:00:00|\n", true},
+        {"X33 antes de volume", "X33|L|\n", true},
+        {"I52 sem I50", "H|1||\nI52|RE|CH|1|\n", true},
+        {"tipo enorme", QByteArray(5000, 'N') + "|1|\n", false},
+        {"linha longa de campos", "W02|" + QByteArray(20000, '|') + "\n", false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        TNFe nfe;
+        TNFeRTXT leitor(nfe);
+        leitor.CarregarConteudo(QByteArray("NOTAFISCAL|1|\nA|3.10|NFe1|\n") + c.corpo);
+        try {
+            EXPECT_TRUE(leitor.LerTxt());
+            EXPECT_FALSE(c.falha) << "leu sem falha";
+        } catch (const ELumexo &e) {
+            EXPECT_TRUE(c.falha) << e.what();
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Erro ao ler o "))) << e.what();
+        }
+    }
+}
