@@ -1,0 +1,61 @@
+// Building the eleven staging controllers on an SQLite ERP (what the main window does on its first
+// activation, and again before each invoice is loaded). Goal: well under 50 ms for all eleven.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "app/core/Log.h"
+#include "erpdb/CriaErp.h"
+#include "erpdb/DM_BDE.h"
+#include "model/Controller.h"
+
+namespace {
+
+struct Controladores {
+    TVEN_NOTACController NotaC;
+    TVEN_NOTACCController NotaCC;
+    TVEN_NOTAIController NotaI;
+    TVEN_NOTAIADController NotaIAD;
+    TVEN_NOTAICController NotaIC;
+    TVEN_NOTAICMController NotaICM;
+    TVEN_NOTAIDDController NotaIDD;
+    TVEN_NOTAIDVController NotaIDV;
+    TVEN_NOTAIGController NotaIG;
+    TVEN_NOTARController NotaR;
+    TVEN_NOTAVController NotaV;
+};
+
+void BM_OnzeControladores(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    qputenv("LUMEXO_DRIVE_Q", dir.path().toUtf8());
+    CriaErp::criar(dir.path());
+    TSys sys;
+    TDM_BDE dm({QStringLiteral("Q")}, sys);
+    if (!dm.Sessao().ativa()) {
+        state.SkipWithError("ERP de teste não abriu");
+        return;
+    }
+    for (auto _ : state) {
+        auto c = std::make_unique<Controladores>();
+        // The staging extras of the items dataset, as the window adds them.
+        c->NotaI.daoNOTAI->AddFieldString(QStringLiteral("Codigo_do_Item_Nota"), 20);
+        c->NotaI.daoNOTAI->AddFieldFloat(QStringLiteral("Valor_Total_Item"));
+        c->NotaI.daoNOTAI->AddFieldBoolean(QStringLiteral("Casado"));
+        benchmark::DoNotOptimize(c.get());
+    }
+}
+BENCHMARK(BM_OnzeControladores)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
