@@ -1,7 +1,8 @@
 // A second ERP station for the tests: runs in its own process on the same drive folder.
 //   erpdb_estacao PASTA trava ALIAS TABELA VALOR...  locks a record (edit mode) and holds it
+//   erpdb_estacao PASTA escreve                      holds a write transaction open
 //   erpdb_estacao PASTA conecta                      starts a data module (connection row) and holds it
-// Prints one line when ready ("TRAVADO", "CONEXAO n", or "RECUSADO code"), then waits until its
+// Prints one line when ready ("TRAVADO", "ESCREVENDO", "CONEXAO n", or "RECUSADO code"), then waits until its
 // standard input closes or the process is killed.
 #include <QCoreApplication>
 #include <QTextStream>
@@ -12,6 +13,7 @@
 #include "erpdb/ErroBanco.h"
 #include "erpdb/SessaoErp.h"
 #include "erpdb/TabelaErp.h"
+#include "erpdb/TransacaoErp.h"
 
 namespace {
 
@@ -56,6 +58,21 @@ int main(int argc, char *argv[])
             pronto(QStringLiteral("TRAVADO"));
             esperaFim();
             tabela.Cancel();
+            return 0;
+        }
+        if (comando == u"escreve") {
+            // A long write in progress: holds the store's write reservation until it ends.
+            TSessaoErp sessao;
+            sessao.abre(pasta);
+            TTransacaoErp transacao(sessao);
+            TTabelaErp estados(&sessao, QStringLiteral("Estados"), QStringLiteral("N_VENDAS"), QStringLiteral("ESTADOS"));
+            estados.Open();
+            estados.Append();
+            estados.SetValue(QStringLiteral("UF"), QStringLiteral("MG"));
+            estados.Post();
+            pronto(QStringLiteral("ESCREVENDO"));
+            esperaFim();
+            transacao.commit();
             return 0;
         }
         if (comando == u"conecta") {

@@ -1,0 +1,170 @@
+#include <QProcess>
+#include <QSqlQuery>
+
+#include "ErpTemporario.h"
+#include "erpdb/DM_BDE.h"
+#include "erpdb/ErroBanco.h"
+
+namespace {
+
+// Another station: the helper program working on the same drive folder in its own process.
+class OutraEstacao {
+public:
+    OutraEstacao(const QString &pasta, const QStringList &comando)
+    {
+        m_p.setProgram(QStringLiteral(ERPDB_ESTACAO));
+        m_p.setArguments(QStringList{pasta} + comando);
+        m_p.start();
+    }
+    ~OutraEstacao()
+    {
+        if (m_p.state() != QProcess::NotRunning) {
+            m_p.kill();
+            m_p.waitForFinished(5000);
+        }
+    }
+    // The line the station prints when ready.
+    QString pronta()
+    {
+        while (!m_p.canReadLine())
+            if (!m_p.waitForReadyRead(10000))
+                return QStringLiteral("(sem resposta) ") + QString::fromUtf8(m_p.readAllStandardError());
+        return QString::fromUtf8(m_p.readLine()).trimmed();
+    }
+    // Ends the station normally (closes its input).
+    void encerra()
+    {
+        m_p.closeWriteChannel();
+        m_p.waitForFinished(10000);
+    }
+    // Ends it the way a crash or a power cut does.
+    void mata()
+    {
+        m_p.kill();
+        m_p.waitForFinished(10000);
+    }
+
+private:
+    QProcess m_p;
+};
+
+class DuasEstacoes : public ErpTemporario {
+protected:
+    void SetUp() override
+    {
+        ErpTemporario::SetUp();
+        TSessaoErp s;
+        s.abre(m_pasta);
+        TTabelaErp notaC(&s, QStringLiteral("NotaC"), QStringLiteral("N_VENDAS"), QStringLiteral("NOTAC"));
+        notaC.Open();
+        notaC.Append();
+        notaC.SetValue(QStringLiteral("Codigo da Empresa"), QStringLiteral("0001"));
+        notaC.SetValue(QStringLiteral("Numero do Documento"), QStringLiteral("000123"));
+        notaC.SetValue(QStringLiteral("Serie do Documento"), QStringLiteral("1"));
+        notaC.Post();
+    }
+    QStringList travaNota() const
+    {
+        return {QStringLiteral("trava"), QStringLiteral("N_VENDAS"), QStringLiteral("NOTAC"), QStringLiteral("0001"),
+                QStringLiteral("000123"), QStringLiteral("1")};
+    }
+};
+
+} // namespace
+
+TEST_F(DuasEstacoes, RegistroEmEdicaoNoutraEstacaoERecusadoNaHoraComOCodigoDeTrava)
+{
+    OutraEstacao outra(m_pasta, travaNota());
+    ASSERT_EQ(outra.pronta(), QStringLiteral("TRAVADO"));
+
+    TSys sys;
+    TDM_BDE dm({}, sys);
+    dm.NotaC.Open();
+    ASSERT_TRUE(dm.NotaC.FindKey({QStringLiteral("0001"), QStringLiteral("000123"), QStringLiteral("1")}));
+    EXPECT_TRUE(dm.IsRecordLocked(dm.NotaC));
+    try {
+        dm.NotaC.Edit();
+        FAIL() << "edit allowed while another station holds the record";
+    } catch (const EDBEngineError &e) {
+        EXPECT_EQ(e.ErrorCode(), CodigoErroBanco::Locked);
+        EXPECT_TRUE(e.EhConflitoDeTrava());
+    }
+    EXPECT_FALSE(dm.LockRecord(dm.NotaC, TTipoNaveg::tnEditar, true));
+    EXPECT_FALSE(dm.LockRecord(dm.NotaC, TTipoNaveg::tnDeletar, true));
+    EXPECT_TRUE(ui.mensagens().isEmpty()); // a lock conflict never shows a box
+    EXPECT_EQ(dm.NotaC.State(), TDataSetState::dsBrowse);
+
+    outra.encerra();
+    EXPECT_FALSE(dm.IsRecordLocked(dm.NotaC));
+    EXPECT_TRUE(dm.LockRecord(dm.NotaC, TTipoNaveg::tnEditar, false));
+    // Now this station holds it: the other one is refused.
+    OutraEstacao terceira(m_pasta, travaNota());
+    EXPECT_EQ(terceira.pronta(), QStringLiteral("RECUSADO %1").arg(CodigoErroBanco::Locked));
+}
+
+TEST_F(DuasEstacoes, TravaDeUmProcessoMortoNaoBloqueia)
+{
+    OutraEstacao outra(m_pasta, travaNota());
+    ASSERT_EQ(outra.pronta(), QStringLiteral("TRAVADO"));
+    outra.mata();
+
+    TSys sys;
+    TDM_BDE dm({}, sys);
+    dm.NotaC.Open();
+    ASSERT_TRUE(dm.NotaC.FindKey({QStringLiteral("0001"), QStringLiteral("000123"), QStringLiteral("1")}));
+    EXPECT_TRUE(dm.LockRecord(dm.NotaC, TTipoNaveg::tnEditar, false));
+    dm.NotaC.SetValue(QStringLiteral("Situacao"), QStringLiteral("X"));
+    EXPECT_TRUE(dm.LockRecord(dm.NotaC, TTipoNaveg::tnSalvar, false));
+}
+
+TEST_F(DuasEstacoes, ConexoesDeProcessosDiferentesEReusoSoQuandoTodasOcupadas)
+{
+    OutraEstacao primeira(m_pasta, {QStringLiteral("conecta")});
+    ASSERT_EQ(primeira.pronta(), QStringLiteral("CONEXAO 1"));
+    {
+        TSys sys;
+        TDM_BDE dm({}, sys);
+        EXPECT_EQ(sys.NConexao, 2);
+    }
+    // A station that died keeps its row: the next start skips it ...
+    primeira.mata();
+    {
+        TSys sys;
+        TDM_BDE dm({}, sys);
+        EXPECT_EQ(sys.NConexao, 2);
+    }
+    // ... and only when every other number is taken is the dead station's number taken over.
+    {
+        TSessaoErp s;
+        s.abre(m_pasta);
+        QSqlQuery q(s.bd());
+        ASSERT_TRUE(q.exec(QStringLiteral("BEGIN")));
+        q.prepare(QStringLiteral("INSERT INTO \"N_CADASTRO\".LOGNET (Chapa, NConexao) VALUES ('9999', ?)"));
+        for (int n = 2; n <= 99; ++n) {
+            q.addBindValue(n);
+            ASSERT_TRUE(q.exec());
+        }
+        ASSERT_TRUE(q.exec(QStringLiteral("COMMIT")));
+    }
+    TSys sys;
+    TDM_BDE dm({}, sys);
+    EXPECT_EQ(sys.NConexao, 1);
+    EXPECT_TRUE(ui.mensagens().isEmpty());
+}
+
+TEST_F(DuasEstacoes, GravacaoEmCursoNoutraEstacaoViraConflitoDeTravaSemEspera)
+{
+    TSys sys;
+    TDM_BDE dm({}, sys);
+    OutraEstacao outra(m_pasta, {QStringLiteral("escreve")});
+    ASSERT_EQ(outra.pronta(), QStringLiteral("ESCREVENDO"));
+    dm.Estados.Open();
+    dm.Estados.Append();
+    dm.Estados.SetValue(QStringLiteral("UF"), QStringLiteral("SP"));
+    EXPECT_FALSE(dm.LockRecord(dm.Estados, TTipoNaveg::tnSalvar, true));
+    EXPECT_TRUE(ui.mensagens().isEmpty());
+    EXPECT_EQ(dm.Estados.State(), TDataSetState::dsInsert); // nothing lost: save again later
+    outra.encerra();
+    EXPECT_TRUE(dm.LockRecord(dm.Estados, TTipoNaveg::tnSalvar, true));
+    EXPECT_EQ(dm.Estados.RecordCount(), 2);
+}
