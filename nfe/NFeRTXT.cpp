@@ -179,7 +179,7 @@ bool TNFeRTXT::PareceTxt(const QStringList &linhas)
         && !primeira.contains(QLatin1StringView("NOTAFISCAL|")))
         return false;
     const QString versao = linhas.size() > 1 ? linhas[1].mid(2, 4) : QString();
-    return TLayoutTXT::DaVersao(versao) != nullptr && !versao.contains(u'|');
+    return TLayoutTXT::DaVersao(versao) != nullptr;
 }
 
 bool TNFeRTXT::PareceTxt(const QByteArray &bytes)

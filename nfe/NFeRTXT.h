@@ -14,10 +14,11 @@
 //
 // How the loader uses it (a file of unknown kind is offered to this reader first):
 //     TNFeRTXT leitor(nota.NFe);                 // the fresh document just added to the collection
-//     leitor.CarregarArquivo(caminho);           // false only when the file does not exist
+//     leitor.CarregarArquivo(caminho);           // or CarregarConteudo(bytes) when already read
 //     if (!leitor.LerTxt()) { clear the collection and load the file as XML }
 // LerTxt returns false, without touching the document, for anything that is not a TXT NF-e of a
-// known version (an XML file among them); PareceTxt answers the same question from the bytes alone.
+// known version (an XML file among them); PareceTxt answers the same question from the bytes alone,
+// e.g. to tell a TXT NF-e from other text before any other test of the file's content.
 // A field that does not convert, or a record that needs an earlier one that is missing, throws
 // ELumexo with a Portuguese message and leaves the document partly filled.
 class TNFeRTXT {
