@@ -277,6 +277,12 @@ void TfrmLumexoVenda::showEvent(QShowEvent *e)
 {
     QMainWindow::showEvent(e);
     FormShow();
+    // Without a window manager (a bare X server, a kiosk session) the window may never be
+    // activated; the first show then starts the activation work itself.
+    if (!FAtivou && !FAtivacaoAgendada) {
+        FAtivacaoAgendada = true;
+        QTimer::singleShot(0, this, &TfrmLumexoVenda::FormActivate);
+    }
 }
 
 bool TfrmLumexoVenda::event(QEvent *e)

@@ -85,6 +85,7 @@ private:
     bool FAtivou = false;
     bool FErrO = false;
     bool FOcupado = false;
+    bool FAtivacaoAgendada = false;
     bool FControladoresCriados = false;
     int FPausaFinal = 500;
     PassosAtivacao *FPassosAtivacao = nullptr;

@@ -330,7 +330,7 @@ TEST_F(JanelaPrincipal, FecharLiberaControladoresELog)
     EXPECT_NE(&UiPort::atual(), nullptr);
 }
 
-TEST_F(JanelaPrincipal, AtivacaoPeloEventoDeAtivarAJanela)
+TEST_F(JanelaPrincipal, MostrarAJanelaFazAAtivacao)
 {
     auto j = criaJanela();
     bool concluida = false;
