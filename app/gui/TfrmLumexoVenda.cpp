@@ -312,6 +312,7 @@ void TfrmLumexoVenda::FormActivate()
         return;
     FAtivou = true;
     FErrO = false;
+    FAtivando = true;
     auto splash = std::make_unique<TfrmSplash>();
     splash->show();
     Log().Texto().Atencao(QStringLiteral("Aguarde Carregando Dados"));
@@ -354,6 +355,7 @@ void TfrmLumexoVenda::FormActivate()
         habilitaCarga(true);
     splash->close();
     splash.reset();
+    FAtivando = false;
     emit ativacaoConcluida(!FErrO);
 }
 
@@ -382,6 +384,12 @@ void TfrmLumexoVenda::pausa(int ms)
 
 void TfrmLumexoVenda::closeEvent(QCloseEvent *e)
 {
+    // "Fechar" is disabled while the controllers are being built; the window manager's close
+    // button waits for the same moment.
+    if (FAtivando) {
+        e->ignore();
+        return;
+    }
     // FValida (the staged invoice's validation) is freed by its owner in the posting layer.
     if (FLog) {
         if (&TLog::Instancia() == FLog.get())

@@ -86,6 +86,7 @@ private:
     bool FErrO = false;
     bool FOcupado = false;
     bool FAtivacaoAgendada = false;
+    bool FAtivando = false;
     bool FControladoresCriados = false;
     int FPausaFinal = 500;
     PassosAtivacao *FPassosAtivacao = nullptr;

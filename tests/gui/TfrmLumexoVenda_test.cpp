@@ -330,6 +330,31 @@ TEST_F(JanelaPrincipal, FecharLiberaControladoresELog)
     EXPECT_NE(&UiPort::atual(), nullptr);
 }
 
+TEST_F(JanelaPrincipal, FecharDuranteAAtivacaoEsperaOFim)
+{
+    struct FechaNoMeio : PassosFalsos {
+        QWidget *janela = nullptr;
+        void criaControlador(int passo, const QString &tabela) override
+        {
+            if (passo == 3)
+                janela->close();
+            PassosFalsos::criaControlador(passo, tabela);
+        }
+    } passos;
+    auto j = criaJanela();
+    passos.janela = j.get();
+    j->defineAtivacao(&passos);
+    j->show();
+    j->FormActivate();
+    EXPECT_TRUE(j->isVisible());
+    EXPECT_EQ(passos.tabelas.size(), 11);
+    EXPECT_EQ(passos.liberacoes, 0);
+    EXPECT_TRUE(Log().LtLog().join(u'\n').contains(QLatin1String("Dados carregados")));
+    j->close();
+    EXPECT_FALSE(j->isVisible());
+    EXPECT_EQ(passos.liberacoes, 1);
+}
+
 TEST_F(JanelaPrincipal, MostrarAJanelaFazAAtivacao)
 {
     auto j = criaJanela();
