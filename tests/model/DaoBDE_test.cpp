@@ -351,6 +351,29 @@ TEST_F(DaoBDETest, AddEMontaLookup)
     EXPECT_EQ(erp.ui.ocupadoHistorico().mid(ocupadoAntes), QList<bool>({true, false}));
 }
 
+TEST_F(DaoBDETest, CampoDeLookupMostraOValorDaOutraTabelaEFicaForaDoInsert)
+{
+    TDataSetMemoria contas("Contas");
+    contas.AddFieldDef("Codigo", TFieldType::ftString, 4);
+    contas.AddFieldDef("Nome", TFieldType::ftString, 30);
+    contas.CreateDataSet();
+    contas.Append();
+    contas.SetValue("Codigo", "0007");
+    contas.SetValue("Nome", "CAIXA");
+    contas.Post();
+
+    TDaoBDE dao(tdCTACOR, ttbCOR_MOVCONT);
+    dao.AddFieldLookup("Nome_da_Conta", 30, "Codigo_da_Conta", &contas, "Codigo", "Nome");
+    TDataSetMemoria &cds = dao.cdsTabela();
+    cds.Append();
+    cds.SetValue("Numero_do_Lancamento", "000001");
+    cds.SetValue("Codigo_da_Conta", "0007");
+    cds.Post();
+    EXPECT_EQ(cds.Value("Nome_da_Conta").toString(), "CAIXA");
+    ASSERT_TRUE(dao.Inserir());
+    EXPECT_FALSE(dao.TextoQuery().join("\n").contains("Nome_da_Conta"));
+}
+
 TEST_F(DaoBDETest, ControladoresDaNotaDeVenda)
 {
     TVEN_NOTACController notaC;
