@@ -185,8 +185,10 @@ void TMensagensDialogo::criaBotoes(const TMsgBotoes &botoes)
             b->setDefault(true);
             FPadrao = b;
         }
-        if (d.botao == cancelar)
+        if (d.botao == cancelar) {
             FCancelar = b;
+            FResultadoCancelar = d.resultado;
+        }
         const int resultado = d.resultado;
         if (d.botao == TBotoesMensagem::BtOk)
             connect(b, &QPushButton::pressed, this, [this] { done(ResultadoModal::mrNone); });
@@ -253,8 +255,7 @@ void TMensagensDialogo::reject()
 {
     // Closed by the window manager or any other way: the cancel button's answer, never "Sim".
     if (FCancelar)
-        done(resultadoDe(FCancelar == FBotoes.value(TBotoesMensagem::BtCancelar) ? TBotoesMensagem::BtCancelar
-                                                                                   : TBotoesMensagem::BtNao));
+        done(FResultadoCancelar);
     else
         done(FBotoes.contains(TBotoesMensagem::BtOk) ? ResultadoModal::mrNone : ResultadoModal::mrCancel);
 }

@@ -66,5 +66,6 @@ private:
     QMap<TBotoesMensagem, QPushButton *> FBotoes;
     QPushButton *FPadrao = nullptr;
     QPushButton *FCancelar = nullptr;
+    int FResultadoCancelar = ResultadoModal::mrCancel;
     QPoint FArrasto;
 };
