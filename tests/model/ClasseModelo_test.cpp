@@ -144,9 +144,11 @@ TEST(RegistroClasses, ClassesDoCatalogoDoErp)
     ASSERT_NE(tit, nullptr);
     EXPECT_GE(tit->IndicePropriedade("Data_Competencia"), 0);
 
-    for (int t = 0; t < QuantidadeTabelas; ++t)
-        if (!TemClasseModelo(TTabelas(t)))
+    for (int t = 0; t < QuantidadeTabelas; ++t) {
+        if (!TemClasseModelo(TTabelas(t))) {
             EXPECT_EQ(ProcuraClasseModelo(NomeClasseModelo(TTabelas(t))), nullptr);
+        }
+    }
 }
 
 TEST(RegistroClasses, ClassesDasTabelasServidas)
