@@ -356,6 +356,9 @@ void TfrmLumexoVenda::FormActivate()
     splash->close();
     splash.reset();
     FAtivando = false;
+    // The keyboard goes back to the window (Ctrl+O must work at once).
+    if (isVisible())
+        activateWindow();
     emit ativacaoConcluida(!FErrO);
 }
 

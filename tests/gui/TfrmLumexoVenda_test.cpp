@@ -364,6 +364,16 @@ TEST_F(JanelaPrincipal, MostrarAJanelaFazAAtivacao)
     j->activateWindow();
     EXPECT_TRUE(QTest::qWaitFor([&] { return concluida; }, 5000));
     EXPECT_TRUE(habilitado(j.get(), "actCarregaXML"));
+
+    // The keys reach the actions once the window is ready; a disabled action ignores its key.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(j.get()));
+    int carregas = 0, importas = 0;
+    QObject::connect(filho<QAction>(j.get(), "actCarregaXML"), &QAction::triggered, [&] { ++carregas; });
+    QObject::connect(filho<QAction>(j.get(), "actImporta"), &QAction::triggered, [&] { ++importas; });
+    QTest::keyClick(j.get(), Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(j.get(), Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(carregas, 1);
+    EXPECT_EQ(importas, 0);
 }
 
 TEST_F(JanelaPrincipal, PortaDaJanelaMostraPaginasMarcaEObserva)
