@@ -14,8 +14,12 @@ int codigoDeSqlite(const QSqlError &erro)
 {
     bool ok = false;
     const int nativo = erro.nativeErrorCode().toInt(&ok);
-    const QString texto = erro.databaseText();
-    const int primario = ok ? (nativo & 0xFF) : -1;
+    return codigoDeSqliteNativo(ok ? nativo : -1, erro.databaseText());
+}
+
+int codigoDeSqliteNativo(int nativo, const QString &texto)
+{
+    const int primario = nativo >= 0 ? (nativo & 0xFF) : -1;
     switch (primario) {
     case 19: // SQLITE_CONSTRAINT
         if (nativo == 787 || texto.contains(QLatin1String("FOREIGN KEY")))
@@ -45,9 +49,10 @@ int codigoDeSqlite(const QSqlError &erro)
     return CodigoErroBanco::Generico;
 }
 
-EDBEngineError deSqlite(const QSqlError &erro, const QString &contexto)
+namespace {
+
+EDBEngineError monta(int codigo, QString detalhe, const QString &contexto)
 {
-    const int codigo = codigoDeSqlite(erro);
     QString causa;
     switch (codigo) {
     case CodigoErroBanco::KeyViol: causa = QStringLiteral("Violação de chave: já existe um registro com esta chave."); break;
@@ -60,13 +65,26 @@ EDBEngineError deSqlite(const QSqlError &erro, const QString &contexto)
     case CodigoErroBanco::NoSuchTable: causa = QStringLiteral("Tabela não encontrada."); break;
     default: causa = QStringLiteral("Erro do banco de dados."); break;
     }
-    QString detalhe = erro.databaseText().trimmed();
-    if (detalhe.isEmpty())
-        detalhe = erro.driverText().trimmed();
+    detalhe = detalhe.trimmed();
     QString msg = QStringLiteral("Não foi possível %1. %2").arg(contexto, causa);
     if (!detalhe.isEmpty())
         msg += QStringLiteral(" (%1)").arg(detalhe);
     return EDBEngineError(msg, {codigo});
+}
+
+} // namespace
+
+EDBEngineError deSqlite(const QSqlError &erro, const QString &contexto)
+{
+    QString detalhe = erro.databaseText().trimmed();
+    if (detalhe.isEmpty())
+        detalhe = erro.driverText().trimmed();
+    return monta(codigoDeSqlite(erro), detalhe, contexto);
+}
+
+EDBEngineError deSqliteNativo(int nativo, const QString &texto, const QString &contexto)
+{
+    return monta(codigoDeSqliteNativo(nativo, texto), texto, contexto);
 }
 
 EDBEngineError travaRecusada(const QString &tabela, bool pelaPropriaSessao)

@@ -41,6 +41,10 @@ private:
 namespace ErroBanco {
 // The engine code of a SQLite error (extended or primary result code in QSqlError::nativeErrorCode).
 int codigoDeSqlite(const QSqlError &erro);
+// The engine code of a SQLite result code and message.
+int codigoDeSqliteNativo(int nativo, const QString &texto);
+// The error for a failed SQLite call given its result code and message.
+EDBEngineError deSqliteNativo(int nativo, const QString &texto, const QString &contexto);
 // Builds the error for a failed statement: `contexto` says what was being done ("gravar NOTAC").
 EDBEngineError deSqlite(const QSqlError &erro, const QString &contexto);
 // Lock refused because another station (or another cursor) holds the record.

@@ -81,10 +81,26 @@ void TSessaoErp::abre(const QString &pastaUnidade)
         throw;
     }
     m_ativa = true;
+    ++m_geracao;
+}
+
+std::shared_ptr<ComandoSqlite> TSessaoErp::prepara(const QString &sql)
+{
+    if (!m_ativa)
+        throw EDBEngineError(QStringLiteral("Banco de dados do ERP indisponível: a sessão não foi aberta."), {CodigoErroBanco::NotOpen});
+    auto c = std::make_shared<ComandoSqlite>(ComandoSqlite::conexao(bd()), sql);
+    if (m_comandos.size() > 256) // forget the statements that are gone
+        m_comandos.erase(std::remove_if(m_comandos.begin(), m_comandos.end(), [](const auto &w) { return w.expired(); }), m_comandos.end());
+    m_comandos.push_back(c);
+    return c;
 }
 
 void TSessaoErp::fecha()
 {
+    for (const auto &w : m_comandos)
+        if (auto c = w.lock())
+            c->finaliza();
+    m_comandos.clear();
     m_travas.termina();
     if (!m_conexao.isEmpty()) {
         {
@@ -99,6 +115,7 @@ void TSessaoErp::fecha()
     m_senhas.clear();
     m_transacoes = 0;
     m_ativa = false;
+    ++m_geracao;
 }
 
 void TSessaoErp::adicionaSenha(const QString &senha)

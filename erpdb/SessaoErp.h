@@ -5,8 +5,10 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 #include "erpdb/Catalogo.h"
+#include "erpdb/ComandoSqlite.h"
 #include "erpdb/TravasRede.h"
 
 // The database session of one station: one SQLite connection on the drive's network-control
@@ -50,8 +52,14 @@ public:
     // Forgets cached layouts (after the tables were changed).
     void esqueceEstruturas() { m_estruturas.clear(); }
 
+    // A prepared statement on the session's connection; finalized when the session closes.
+    // Throws EDBEngineError.
+    std::shared_ptr<ComandoSqlite> prepara(const QString &sql);
+
     // A new id for a cursor of this session (locks are owned per cursor).
     int novoIdCursor() { return ++m_ultimoCursor; }
+    // Changes every time the session is opened or closed (cursors re-check their alias then).
+    int geracao() const { return m_geracao; }
     // Depth of open transactions (TTransacaoErp); 0 means autocommit.
     int &profundidadeTransacao() { return m_transacoes; }
 
@@ -65,4 +73,6 @@ private:
     QHash<QString, std::shared_ptr<TabelaEsquema>> m_estruturas;
     int m_ultimoCursor = 0;
     int m_transacoes = 0;
+    int m_geracao = 0;
+    std::vector<std::weak_ptr<ComandoSqlite>> m_comandos;
 };

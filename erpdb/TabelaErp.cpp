@@ -22,6 +22,19 @@ TTabelaErp::TTabelaErp(TSessaoErp *sessao, QString nome, QString alias, QString 
     for (int i = 0; i < m_esquema->colunas.size(); ++i)
         if (m_esquema->colunas[i].chave)
             m_colunasChave.append(i);
+    m_listaColunas = listaColunas();
+    m_ordemAsc = ordemChave(false);
+    m_ordemDesc = ordemChave(true);
+    m_sqlSelect = QStringLiteral("SELECT %1 FROM %2").arg(m_listaColunas, m_qualificada);
+    QStringList cols, marcas, sets;
+    for (const ColunaEsquema &c : m_esquema->colunas) {
+        cols << Dialeto::identificador(c.nome);
+        marcas << QStringLiteral("?");
+        sets << Dialeto::identificador(c.nome) + QStringLiteral(" = ?");
+    }
+    m_sqlInsere = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(m_qualificada, cols.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+    m_sqlAtualiza = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(m_qualificada, sets.join(QStringLiteral(", ")));
+    m_sqlExclui = QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_qualificada);
 }
 
 TTabelaErp::~TTabelaErp()
@@ -39,6 +52,8 @@ QString TTabelaErp::nomeAlvo() const
 
 void TTabelaErp::exigeSessaoValida() const
 {
+    if (m_sessao && m_sessao->ativa() && m_geracao == m_sessao->geracao())
+        return; // checked when opened on this session
     if (!m_sessao)
         throw EDBEngineError(QStringLiteral("Tabela %1 sem sessão de banco de dados.").arg(m_tabela), {CodigoErroBanco::NotOpen});
     m_sessao->exigeAlias(m_alias, m_tabela);
@@ -58,17 +73,18 @@ int TTabelaErp::colunaOuErro(const QString &nome) const
     return i;
 }
 
-QSqlQuery &TTabelaErp::consulta(const QString &sql)
+ComandoSqlite &TTabelaErp::consulta(const QString &sql)
 {
+    if (m_geracaoConsultas != m_sessao->geracao()) {
+        m_consultas.clear(); // statements of a closed connection
+        m_geracaoConsultas = m_sessao->geracao();
+    }
     auto it = m_consultas.find(sql);
     if (it != m_consultas.end())
         return *it.value();
     if (m_consultas.size() > 64)
         m_consultas.clear();
-    auto q = std::make_shared<QSqlQuery>(m_sessao->bd());
-    q->setForwardOnly(true);
-    if (!q->prepare(sql))
-        throw ErroBanco::deSqlite(q->lastError(), QStringLiteral("preparar o acesso à tabela %1").arg(m_tabela));
+    auto q = m_sessao->prepara(sql);
     m_consultas.insert(sql, q);
     return *q;
 }
@@ -112,36 +128,34 @@ QString TTabelaErp::condicaoChave(const char *op, QVariantList &binds) const
     return QStringLiteral("(%1) %2 (%3)").arg(cols.join(QStringLiteral(", ")), QLatin1String(op), marcas.join(QStringLiteral(", ")));
 }
 
-bool TTabelaErp::le(QSqlQuery &q)
+bool TTabelaErp::le(ComandoSqlite &q)
 {
-    if (!q.next()) {
-        q.finish();
+    if (!q.passo(QStringLiteral("ler a tabela %1").arg(m_tabela))) {
+        q.reinicia();
         return false;
     }
     Linha l;
     const int n = m_esquema->colunas.size();
     l.valores.reserve(n);
     for (int i = 0; i < n; ++i)
-        l.valores << ConversaoValores::deBanco(m_esquema->colunas[i], q.value(i));
+        l.valores << ConversaoValores::deBanco(m_esquema->colunas[i], q.coluna(i));
     for (int i : m_colunasChave)
-        l.chave << q.value(i);
-    l.rowid = q.value(n).toLongLong();
-    q.finish(); // never keep a read open: it would hold up the other stations' writers
+        l.chave << q.coluna(i);
+    l.rowid = q.coluna(n).toLongLong();
+    q.reinicia(); // never keep a read open: it would hold up the other stations' writers
     m_atual = std::move(l);
     return true;
 }
 
 bool TTabelaErp::carregaPrimeira(const QString &where, const QVariantList &binds, const QString &ordem)
 {
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(listaColunas(), m_qualificada);
+    QString sql = m_sqlSelect;
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
     sql += QStringLiteral(" ORDER BY ") + ordem + QStringLiteral(" LIMIT 1");
-    QSqlQuery &q = consulta(sql);
+    ComandoSqlite &q = consulta(sql);
     for (int i = 0; i < binds.size(); ++i)
-        q.bindValue(i, binds[i]);
-    if (!q.exec())
-        throw ErroBanco::deSqlite(q.lastError(), QStringLiteral("ler a tabela %1").arg(m_tabela));
+        q.liga(i, binds[i]);
     return le(q);
 }
 
@@ -169,6 +183,7 @@ void TTabelaErp::Open()
                                  {CodigoErroBanco::Generico});
     esqueceConsultas();
     m_id = m_sessao->novoIdCursor();
+    m_geracao = m_sessao->geracao();
     m_estado = TDataSetState::dsBrowse;
     m_modoChave = false;
     try {
@@ -184,6 +199,7 @@ void TTabelaErp::Close()
     if (m_estado == TDataSetState::dsInactive)
         return;
     m_estado = TDataSetState::dsInactive;
+    m_geracao = -1;
     m_modoChave = false;
     m_temLinha = false;
     m_eof = m_bof = true;
@@ -248,7 +264,7 @@ void TTabelaErp::checaNavegacao()
 void TTabelaErp::First()
 {
     checaNavegacao();
-    m_temLinha = carregaPrimeira(QString(), {}, ordemChave(false));
+    m_temLinha = carregaPrimeira(QString(), {}, m_ordemAsc);
     m_bof = true;
     m_eof = !m_temLinha;
 }
@@ -256,7 +272,7 @@ void TTabelaErp::First()
 void TTabelaErp::Last()
 {
     checaNavegacao();
-    m_temLinha = carregaPrimeira(QString(), {}, ordemChave(true));
+    m_temLinha = carregaPrimeira(QString(), {}, m_ordemDesc);
     m_eof = true;
     m_bof = !m_temLinha;
 }
@@ -271,7 +287,7 @@ void TTabelaErp::Next()
     QVariantList binds;
     const QString cond = condicaoChave(">", binds);
     const Linha guarda = m_atual;
-    if (carregaPrimeira(cond, binds, ordemChave(false))) {
+    if (carregaPrimeira(cond, binds, m_ordemAsc)) {
         m_bof = m_eof = false;
     } else {
         m_atual = guarda;
@@ -289,7 +305,7 @@ void TTabelaErp::Prior()
     QVariantList binds;
     const QString cond = condicaoChave("<", binds);
     const Linha guarda = m_atual;
-    if (carregaPrimeira(cond, binds, ordemChave(true))) {
+    if (carregaPrimeira(cond, binds, m_ordemDesc)) {
         m_bof = m_eof = false;
     } else {
         m_atual = guarda;
@@ -414,38 +430,36 @@ void TTabelaErp::Post()
             chave << brutos.last();
     }
     if (m_estado == TDataSetState::dsInsert) {
-        QStringList marcas;
+        ComandoSqlite &q = consulta(m_sqlInsere);
         for (int i = 0; i < n; ++i)
-            marcas << QStringLiteral("?");
-        QStringList cols;
-        for (const ColunaEsquema &c : m_esquema->colunas)
-            cols << Dialeto::identificador(c.nome);
-        QSqlQuery &q = consulta(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                    .arg(m_qualificada, cols.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))));
-        for (int i = 0; i < n; ++i)
-            q.bindValue(i, brutos[i]);
-        if (!q.exec())
-            throw ErroBanco::deSqlite(q.lastError(), QStringLiteral("gravar na tabela %1").arg(nomeAlvo()));
-        m_atual.rowid = q.lastInsertId().toLongLong();
-        q.finish();
+            q.liga(i, brutos[i]);
+        try {
+            q.passo(QStringLiteral("gravar na tabela %1").arg(nomeAlvo()));
+        } catch (...) {
+            q.reinicia();
+            throw;
+        }
+        m_atual.rowid = q.ultimoRowid();
+        q.reinicia();
     } else {
-        QStringList sets;
-        for (const ColunaEsquema &c : m_esquema->colunas)
-            sets << Dialeto::identificador(c.nome) + QStringLiteral(" = ?");
-        QSqlQuery &q = consulta(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(m_qualificada, sets.join(QStringLiteral(", "))));
+        ComandoSqlite &q = consulta(m_sqlAtualiza);
         for (int i = 0; i < n; ++i)
-            q.bindValue(i, brutos[i]);
-        q.bindValue(n, m_atual.rowid);
-        if (!q.exec())
-            throw ErroBanco::deSqlite(q.lastError(), QStringLiteral("gravar na tabela %1").arg(nomeAlvo()));
-        const int afetadas = q.numRowsAffected();
-        q.finish();
+            q.liga(i, brutos[i]);
+        q.liga(n, m_atual.rowid);
+        try {
+            q.passo(QStringLiteral("gravar na tabela %1").arg(nomeAlvo()));
+        } catch (...) {
+            q.reinicia();
+            throw;
+        }
+        const int afetadas = q.alteradas();
+        q.reinicia();
         if (afetadas == 0)
             throw EDBEngineError(QStringLiteral("O registro da tabela %1 foi excluído por outro usuário.").arg(m_tabela),
                                  {CodigoErroBanco::RegistroExcluido});
         liberaTrava();
     }
-    for (int i = 0; i < n; ++i)
+    for (int i : m_colunasChave) // a blank key was stored as empty text or zero
         m_atual.valores[i] = ConversaoValores::deBanco(m_esquema->colunas[i], brutos[i]);
     m_atual.chave = chave;
     m_estado = TDataSetState::dsBrowse;
@@ -482,28 +496,29 @@ void TTabelaErp::Delete()
         m_atual = m_anterior; // the lock is held already; pending changes are dropped
     else
         trava();
-    QSqlQuery &q = consulta(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_qualificada));
-    q.bindValue(0, m_atual.rowid);
-    if (!q.exec()) {
-        const EDBEngineError e = ErroBanco::deSqlite(q.lastError(), QStringLiteral("excluir da tabela %1").arg(nomeAlvo()));
-        q.finish();
+    ComandoSqlite &q = consulta(m_sqlExclui);
+    q.liga(0, m_atual.rowid);
+    try {
+        q.passo(QStringLiteral("excluir da tabela %1").arg(nomeAlvo()));
+    } catch (...) {
+        q.reinicia();
         m_estado = TDataSetState::dsBrowse;
         liberaTrava();
-        throw e;
+        throw;
     }
-    q.finish();
+    q.reinicia();
     m_estado = TDataSetState::dsBrowse;
     liberaTrava();
     // The row after the deleted one becomes current; the one before when it was the last.
     QVariantList binds;
     const QString depois = condicaoChave(">", binds);
-    if (carregaPrimeira(depois, binds, ordemChave(false))) {
+    if (carregaPrimeira(depois, binds, m_ordemAsc)) {
         m_bof = m_eof = false;
         return;
     }
     binds.clear();
     const QString antes = condicaoChave("<", binds);
-    if (carregaPrimeira(antes, binds, ordemChave(true))) {
+    if (carregaPrimeira(antes, binds, m_ordemDesc)) {
         m_bof = false;
         m_eof = true;
         return;
@@ -549,7 +564,7 @@ bool TTabelaErp::Locate(const QString &fields, const QVariantList &values, int o
         conds << condicaoIgual(i, bruto, semCaixa, parcial, binds);
     }
     const Linha guarda = m_atual;
-    if (carregaPrimeira(conds.join(QStringLiteral(" AND ")), binds, ordemChave(false))) {
+    if (carregaPrimeira(conds.join(QStringLiteral(" AND ")), binds, m_ordemAsc)) {
         m_temLinha = true;
         m_bof = m_eof = false;
         return true;
@@ -574,7 +589,7 @@ bool TTabelaErp::FindKey(const QVariantList &valores)
         conds << condicaoIgual(i, ConversaoValores::paraBanco(m_esquema->colunas[i], valores[k], true), false, false, binds);
     }
     const Linha guarda = m_atual;
-    if (carregaPrimeira(conds.join(QStringLiteral(" AND ")), binds, ordemChave(false))) {
+    if (carregaPrimeira(conds.join(QStringLiteral(" AND ")), binds, m_ordemAsc)) {
         m_temLinha = true;
         m_bof = m_eof = false;
         return true;

@@ -7,6 +7,7 @@
 
 #include "data/DataSet.h"
 #include "erpdb/Catalogo.h"
+#include "erpdb/ComandoSqlite.h"
 
 class TSessaoErp;
 
@@ -87,7 +88,7 @@ private:
     int colunaOuErro(const QString &nome) const;
     void checaNavegacao();
     bool carregaPrimeira(const QString &where, const QVariantList &binds, const QString &ordem);
-    bool le(QSqlQuery &q);
+    bool le(ComandoSqlite &q);
     QString listaColunas() const;
     QString ordemChave(bool desc) const;
     QString condicaoChave(const char *op, QVariantList &binds) const;
@@ -96,7 +97,7 @@ private:
     void trava();
     void liberaTrava();
     QString nomeAlvo() const;
-    QSqlQuery &consulta(const QString &sql);
+    ComandoSqlite &consulta(const QString &sql);
     void esqueceConsultas();
     QVariant brutoChave(int coluna, const QVariant &valor) const;
     QString condicaoIgual(int coluna, const QVariant &bruto, bool semCaixa, bool parcial, QVariantList &binds) const;
@@ -119,7 +120,11 @@ private:
     bool m_modoChave = false;
     QVariantList m_bufferChave;
 
-    QHash<QString, std::shared_ptr<QSqlQuery>> m_consultas; // prepared statements by SQL text
+    QHash<QString, std::shared_ptr<ComandoSqlite>> m_consultas; // prepared statements by SQL text
+    int m_geracaoConsultas = -1;
     QList<int> m_colunasChave;  // indexes of the key columns in the declared list
     QList<bool> m_chaveDefinida; // SetKey buffer: which key columns were given
+    int m_geracao = -1;          // session generation the alias was checked for
+    // Statement texts, built once.
+    QString m_listaColunas, m_ordemAsc, m_ordemDesc, m_sqlInsere, m_sqlAtualiza, m_sqlExclui, m_sqlSelect;
 };

@@ -1,0 +1,118 @@
+#include "erpdb/ComandoSqlite.h"
+
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <sqlite3.h>
+
+#include "erpdb/ErroBanco.h"
+
+ComandoSqlite::ComandoSqlite(sqlite3 *db, const QString &sql) : m_db(db)
+{
+    if (!m_db)
+        throw EDBEngineError(QStringLiteral("Banco de dados do ERP indisponível: a sessão não foi aberta."), {CodigoErroBanco::NotOpen});
+    const QByteArray texto = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(m_db, texto.constData(), int(texto.size()), &m_stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        const int codigo = sqlite3_extended_errcode(m_db);
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        throw ErroBanco::deSqliteNativo(codigo, msg, QStringLiteral("preparar o acesso à tabela"));
+    }
+}
+
+ComandoSqlite::~ComandoSqlite()
+{
+    finaliza();
+}
+
+void ComandoSqlite::finaliza()
+{
+    if (m_stmt)
+        sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
+}
+
+void ComandoSqlite::liga(int i, const QVariant &bruto)
+{
+    const int n = i + 1;
+    if (!bruto.isValid() || bruto.isNull()) {
+        sqlite3_bind_null(m_stmt, n);
+        return;
+    }
+    switch (bruto.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool:
+        sqlite3_bind_int64(m_stmt, n, bruto.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(m_stmt, n, bruto.toDouble());
+        return;
+    default: {
+        const QString s = bruto.toString();
+        sqlite3_bind_text16(m_stmt, n, s.utf16(), int(s.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+        return;
+    }
+    }
+}
+
+bool ComandoSqlite::passo(const QString &contexto)
+{
+    if (!m_stmt)
+        throw EDBEngineError(QStringLiteral("Não foi possível %1: a conexão com o banco de dados foi fechada.").arg(contexto),
+                             {CodigoErroBanco::NotOpen});
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    const int codigo = sqlite3_extended_errcode(m_db);
+    const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+    sqlite3_reset(m_stmt);
+    throw ErroBanco::deSqliteNativo(codigo, msg, contexto);
+}
+
+QVariant ComandoSqlite::coluna(int i) const
+{
+    switch (sqlite3_column_type(m_stmt, i)) {
+    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(m_stmt, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_stmt, i));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i)), sqlite3_column_bytes(m_stmt, i)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, i)), sqlite3_column_bytes(m_stmt, i)));
+    default: return QVariant();
+    }
+}
+
+void ComandoSqlite::reinicia()
+{
+    if (!m_stmt)
+        return;
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+qint64 ComandoSqlite::ultimoRowid() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+int ComandoSqlite::alteradas() const
+{
+    return sqlite3_changes(m_db);
+}
+
+sqlite3 *ComandoSqlite::conexao(const QSqlDatabase &db)
+{
+    if (!db.isValid() || !db.driver())
+        return nullptr;
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(h.constData());
+}
