@@ -9,6 +9,8 @@
 #include "app/core/Log.h"
 #include "erpdb/CriaErp.h"
 #include "erpdb/DM_BDE.h"
+#include "erpdb/TransacaoErp.h"
+#include "model/CodLancto.h"
 #include "model/Controller.h"
 
 namespace {
@@ -48,6 +50,33 @@ void BM_OnzeControladores(benchmark::State &state)
     }
 }
 BENCHMARK(BM_OnzeControladores)->Unit(benchmark::kMillisecond);
+
+// The next launch number reads every number of the table; how that grows with the table.
+void BM_ProximoLancamento(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    qputenv("LUMEXO_DRIVE_Q", dir.path().toUtf8());
+    CriaErp::criar(dir.path());
+    TSys sys;
+    TDM_BDE dm({QStringLiteral("Q")}, sys);
+    if (!dm.Sessao().ativa()) {
+        state.SkipWithError("ERP de teste não abriu");
+        return;
+    }
+    {
+        TTransacaoErp transacao(dm.Sessao());
+        TQueryErp q(&dm.Sessao(), QStringLiteral("N_CTACOR"));
+        q.SetSQL(QStringLiteral("insert into \":N_CTACOR:MOVCONT\" (MOVCONT.\"Numero do Lancamento\") values (:n)"));
+        for (int i = 1; i <= state.range(0); ++i) {
+            q.SetParam(QStringLiteral("n"), QString::number(i).rightJustified(6, u'0'));
+            q.ExecSQL();
+        }
+        transacao.commit();
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TCodLancto::Proximo_Codigo_Lanc(QStringLiteral("MovCont")));
+}
+BENCHMARK(BM_ProximoLancamento)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
