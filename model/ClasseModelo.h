@@ -58,7 +58,9 @@ public:
     // Writes a value converted to the property's type; ELumexo when the class has no such property.
     void DefinePropriedade(const QString &nome, const QVariant &valor);
 
+    // Value of the property at a position of the class's list.
     QVariant Valor(int indice) const { return m_valores.at(indice); }
+    // Writes the property at a position, converted to its type (null gives the empty value).
     void DefineValor(int indice, const QVariant &valor);
 
 private:
