@@ -12,8 +12,9 @@ TTransacaoErp::TTransacaoErp(TSessaoErp &sessao) : m_sessao(sessao)
         throw EDBEngineError(QStringLiteral("Banco de dados do ERP indisponível: a sessão não foi aberta."), {CodigoErroBanco::NotOpen});
     int &profundidade = m_sessao.profundidadeTransacao();
     if (profundidade == 0) {
-        // IMMEDIATE takes the write reservation now: a busy station is reported at once.
-        executa(QStringLiteral("BEGIN IMMEDIATE"), QStringLiteral("iniciar a transação"));
+        // Deferred: only the module files the transaction touches get reserved, and the
+        // network-control database (the record locks of every station) stays free.
+        executa(QStringLiteral("BEGIN"), QStringLiteral("iniciar a transação"));
     } else {
         m_savepoint = QStringLiteral("sp_lumexo_%1").arg(profundidade);
         executa(QStringLiteral("SAVEPOINT ") + m_savepoint, QStringLiteral("iniciar a transação"));

@@ -8,7 +8,8 @@ class TSessaoErp;
 // half written. Nested objects become savepoints of the outer transaction.
 class TTransacaoErp {
 public:
-    // Begins; throws EDBEngineError when the backend refuses (another station writing: 0x2801).
+    // Begins; throws EDBEngineError when the backend refuses. A statement inside it that meets
+    // another station's write in progress fails with the lock code 0x2801.
     explicit TTransacaoErp(TSessaoErp &sessao);
     ~TTransacaoErp();
     TTransacaoErp(const TTransacaoErp &) = delete;

@@ -6,6 +6,7 @@
 #include "app/core/Currency.h"
 #include "erpdb/DM_BDE.h"
 #include "erpdb/ErroBanco.h"
+#include "erpdb/TransacaoErp.h"
 
 namespace {
 
@@ -215,6 +216,31 @@ TEST_F(ModuloDados, ChaveDuplicadaDaFalsoEACaixaSoQuandoPedida)
     EXPECT_TRUE(ui.mensagens().first().texto.startsWith(QStringLiteral("Registro duplicado\rNOTAC\r\n"))) << ui.mensagens().first().texto.toStdString();
     notaC.Cancel();
     EXPECT_EQ(notaC.RecordCount(), 1);
+}
+
+TEST_F(ModuloDados, TravaDeRegistroDentroDeUmaTransacao)
+{
+    TSys sys;
+    TDM_BDE dm({}, sys);
+    dm.Estados.Open();
+    dm.Estados.Append();
+    dm.Estados.SetValue(QStringLiteral("UF"), QStringLiteral("SP"));
+    ASSERT_TRUE(dm.LockRecord(dm.Estados, TTipoNaveg::tnSalvar, false));
+    {
+        TTransacaoErp t(dm.Sessao());
+        dm.NotaC.Open();
+        dm.NotaC.Append();
+        dm.NotaC.SetValue(QStringLiteral("Codigo da Empresa"), QStringLiteral("0001"));
+        ASSERT_TRUE(dm.LockRecord(dm.NotaC, TTipoNaveg::tnSalvar, false));
+        // The record locks live outside the transaction: taking one is not held up by it.
+        EXPECT_TRUE(dm.LockRecord(dm.Estados, TTipoNaveg::tnEditar, false));
+        dm.Estados.SetValue(QStringLiteral("Codigo_UF"), 35);
+        EXPECT_TRUE(dm.LockRecord(dm.Estados, TTipoNaveg::tnSalvar, false));
+        t.commit();
+    }
+    dm.Estados.Refresh();
+    EXPECT_EQ(dm.Estados.Value(QStringLiteral("Codigo_UF")).toInt(), 35);
+    EXPECT_EQ(dm.NotaC.RecordCount(), 1);
 }
 
 TEST_F(ModuloDados, FalhaQueNaoEhRecusaChegaAoChamador)
