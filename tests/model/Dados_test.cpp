@@ -3,6 +3,9 @@
 #include "ErpTeste.h"
 #include "model/Dados.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
 namespace {
 class DadosTest : public ::testing::Test {
 protected:
@@ -37,6 +40,27 @@ TEST_F(DadosTest, SetComandoTentaCincoVezes)
     EXPECT_FALSE(TDados::SetComando(tdCTACOR, "delete from \":N_CTACOR:NAOEXISTE\""));
     EXPECT_EQ(erp.pausas, QList<int>({1000, 1000, 1000, 1000}));
     EXPECT_TRUE(erp.ui.mensagens().isEmpty());
+}
+
+TEST_F(DadosTest, SetComandoDesisteDaTabelaTravadaPorOutraEstacao)
+{
+    {
+        // Another station holds the module's file for writing during the whole command.
+        QSqlDatabase outra = QSqlDatabase::addDatabase("QSQLITE", "outra_estacao");
+        outra.setDatabaseName(erp.dm->Sessao().arquivoDoAlias("N_CTACOR"));
+        ASSERT_TRUE(outra.open());
+        QSqlQuery trava(outra);
+        ASSERT_TRUE(trava.exec("BEGIN EXCLUSIVE"));
+
+        EXPECT_FALSE(TDados::SetComando(tdCTACOR, "delete from \":N_CTACOR:MOVCONT\""));
+        EXPECT_EQ(erp.pausas, QList<int>({1000, 1000, 1000, 1000}));
+
+        trava.exec("ROLLBACK");
+        trava.finish();
+        outra.close();
+    }
+    QSqlDatabase::removeDatabase("outra_estacao");
+    EXPECT_TRUE(TDados::SetComando(tdCTACOR, "delete from \":N_CTACOR:MOVCONT\""));
 }
 
 TEST_F(DadosTest, GetMaxDaColuna)
