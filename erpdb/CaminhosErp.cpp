@@ -12,7 +12,11 @@ QString pastaDaUnidade(QChar letra)
     const QString definida = qEnvironmentVariable(nomeVar.constData());
     if (!definida.isEmpty())
         return QDir::cleanPath(definida);
+#ifdef Q_OS_WIN
+    return QString(maiuscula) + QStringLiteral(":/"); // on Windows the drive is the drive
+#else
     return QDir::cleanPath(QDir::homePath() + QStringLiteral("/.lumexo/drives/") + maiuscula);
+#endif
 }
 
 bool unidadeExiste(QChar letra)

@@ -4,7 +4,8 @@
 
 // Drive letters of the ERP's Windows paths mapped to local folders.
 // Letter X maps to the folder in the environment variable LUMEXO_DRIVE_X (letter upper-cased),
-// otherwise to $HOME/.lumexo/drives/X. Lower and upper case name the same drive, as on Windows.
+// otherwise to $HOME/.lumexo/drives/X (on Windows, to the drive X: itself). Lower and upper case
+// name the same drive, as on Windows.
 namespace CaminhosErp {
 // The folder of a drive letter (not checked for existence).
 QString pastaDaUnidade(QChar letra);

@@ -6,6 +6,7 @@
 
 #include "app/core/Erro.h"
 #include "erpdb/ConversaoValores.h"
+#include "erpdb/DM_BDE.h"
 #include "erpdb/Dialeto.h"
 #include "erpdb/ErroBanco.h"
 #include "erpdb/SessaoErp.h"
@@ -63,8 +64,10 @@ void TQueryErp::Close()
 void TQueryErp::executa(bool comResultado)
 {
     Close();
+    if (!m_sessao && DM_BDE)
+        m_sessao = &DM_BDE->Sessao(); // a query made without a session runs on the data module's
     if (!m_sessao)
-        throw EDBEngineError(QStringLiteral("Consulta sem sessão de banco de dados."), {CodigoErroBanco::NotOpen});
+        throw EDBEngineError(QStringLiteral("Banco de dados do ERP indisponível: a consulta não tem sessão."), {CodigoErroBanco::NotOpen});
     m_sessao->exigeAlias(m_alias);
     const struct SqlTraduzido t = Dialeto::paraSqlite(SQL(), m_alias);
     for (const auto &tab : t.tabelas)

@@ -17,6 +17,7 @@ class TSessaoErp;
 // fields carry the types of the ERP columns they come from. Engine failures raise EDBEngineError.
 class TQueryErp : public TDataSet {
 public:
+    // Without a session the query runs on the data module's (DM_BDE) when it executes.
     explicit TQueryErp(TSessaoErp *sessao = nullptr, QString databaseName = {});
     ~TQueryErp() override;
 
