@@ -99,6 +99,19 @@ void TravasRede::inicia(const QString &arquivoControle)
     q.addBindValue(QDateTime::currentDateTime().toString(Qt::ISODate));
     executa(q, QStringLiteral("registrar a sessão no controle de rede"));
     m_ativa = true;
+
+    // Stations that died since: free their locks and files now rather than at the first conflict.
+    QSqlQuery outras(QSqlDatabase::database(m_conexao, false));
+    outras.prepare(QStringLiteral("SELECT sessao FROM sessoes WHERE sessao <> ?"));
+    outras.addBindValue(m_sessao);
+    executa(outras, QStringLiteral("consultar o controle de rede"));
+    QStringList candidatas;
+    while (outras.next())
+        candidatas << outras.value(0).toString();
+    outras.finish();
+    for (const QString &s : candidatas)
+        if (!sessaoViva(s))
+            removeSessaoMorta(s);
 }
 
 void TravasRede::termina()
@@ -132,6 +145,7 @@ void TravasRede::termina()
         QSqlDatabase::removeDatabase(m_conexaoVida);
         m_conexaoVida.clear();
         QFile::remove(arquivoVida(m_sessao));
+        QFile::remove(arquivoVida(m_sessao) + QStringLiteral("-journal"));
     }
     m_ativa = false;
 }
@@ -140,6 +154,12 @@ void TravasRede::registraConexao(const QString &chapa, int nconexao)
 {
     QSqlQuery q(QSqlDatabase::database(m_conexao, false));
     q.prepare(QStringLiteral("UPDATE sessoes SET chapa = ?, nconexao = ? WHERE sessao = ?"));
+    q.addBindValue(chapa);
+    q.addBindValue(nconexao);
+    q.addBindValue(m_sessao);
+    executa(q, QStringLiteral("registrar a conexão no controle de rede"));
+    // A dead session that held this number before is forgotten.
+    q.prepare(QStringLiteral("DELETE FROM sessoes WHERE chapa = ? AND nconexao = ? AND sessao <> ?"));
     q.addBindValue(chapa);
     q.addBindValue(nconexao);
     q.addBindValue(m_sessao);
@@ -200,10 +220,13 @@ void TravasRede::removeSessaoMorta(const QString &sessao)
     q.prepare(QStringLiteral("DELETE FROM travas WHERE sessao = ?"));
     q.addBindValue(sessao);
     executa(q, QStringLiteral("liberar travas de uma sessão encerrada"));
-    q.prepare(QStringLiteral("DELETE FROM sessoes WHERE sessao = ?"));
+    // A session that wrote a connection row stays listed (as dead): its LOGNET number can be
+    // taken over when every other number is in use.
+    q.prepare(QStringLiteral("DELETE FROM sessoes WHERE sessao = ? AND chapa IS NULL"));
     q.addBindValue(sessao);
     executa(q, QStringLiteral("liberar uma sessão encerrada"));
     QFile::remove(arquivoVida(sessao));
+    QFile::remove(arquivoVida(sessao) + QStringLiteral("-journal"));
 }
 
 void TravasRede::trava(const QString &alias, const QString &tabela, const QString &chave, int cursor)

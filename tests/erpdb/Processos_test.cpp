@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QProcess>
 #include <QSqlQuery>
 
@@ -115,6 +116,8 @@ TEST_F(DuasEstacoes, TravaDeUmProcessoMortoNaoBloqueia)
     EXPECT_TRUE(dm.LockRecord(dm.NotaC, TTipoNaveg::tnEditar, false));
     dm.NotaC.SetValue(QStringLiteral("Situacao"), QStringLiteral("X"));
     EXPECT_TRUE(dm.LockRecord(dm.NotaC, TTipoNaveg::tnSalvar, false));
+    // The dead station's session file was cleared when this one started: only ours is left.
+    EXPECT_EQ(QDir(m_pasta + QStringLiteral("/controle_rede.sessoes")).entryList({QStringLiteral("*.vida")}, QDir::Files).size(), 1);
 }
 
 TEST_F(DuasEstacoes, ConexoesDeProcessosDiferentesEReusoSoQuandoTodasOcupadas)
