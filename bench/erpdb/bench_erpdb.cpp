@@ -2,6 +2,7 @@
 // indexed non-key column, and append+post of 10,000 rows in autocommit and in one transaction,
 // against plain sqlite3 prepared inserts of the same rows in one transaction.
 // Goal: inside a transaction the cursor reaches at least a third of the plain inserts' rate.
+// Insert rates are wall-clock (the disk's syncs are part of the cost).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -135,7 +136,7 @@ void BM_IncluirAutocommit(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * kNovas);
 }
-BENCHMARK(BM_IncluirAutocommit)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IncluirAutocommit)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_IncluirEmTransacao(benchmark::State &state)
 {
@@ -151,7 +152,7 @@ void BM_IncluirEmTransacao(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * kNovas);
 }
-BENCHMARK(BM_IncluirEmTransacao)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IncluirEmTransacao)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_ReferenciaSqlite3EmTransacao(benchmark::State &state)
 {
@@ -175,7 +176,7 @@ void BM_ReferenciaSqlite3EmTransacao(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * kNovas);
 }
-BENCHMARK(BM_ReferenciaSqlite3EmTransacao)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenciaSqlite3EmTransacao)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
