@@ -11,6 +11,7 @@
 #include "erpdb/Catalogo.h"
 #include "erpdb/ConversaoValores.h"
 #include "erpdb/CriaErp.h"
+#include "erpdb/ErroBanco.h"
 
 namespace {
 
@@ -177,4 +178,28 @@ TEST(CriaErp, PastaQueNaoPodeSerCriadaDaMensagemClara)
     } catch (const ELumexo &e) {
         EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Não foi possível criar a pasta"))) << e.what();
     }
+}
+
+TEST(CriaErp, ArquivoDanificadoNaoESobrescrito)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    CriaErp::criar(dir.path());
+    const QString estoque = arquivoDoAlias(dir.path(), QStringLiteral("N_ESTOQUE"));
+    const QByteArray lixo(8192, 'Z');
+    {
+        QFile f(estoque);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(lixo);
+    }
+    try {
+        CriaErp::criar(dir.path());
+        FAIL() << "a damaged file must stop the creation";
+    } catch (const EDBEngineError &e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("danificado"))) << e.what();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("ESTOQUE"))) << e.what();
+    }
+    QFile f(estoque);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), lixo);
 }
