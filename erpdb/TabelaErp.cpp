@@ -547,30 +547,51 @@ QString TTabelaErp::condicaoIgual(int coluna, const QVariant &bruto, bool semCai
     return QStringLiteral("%1 = ?").arg(id);
 }
 
-bool TTabelaErp::Locate(const QString &fields, const QVariantList &values, int options)
+QString TTabelaErp::montaBusca(const QString &fields, const QVariantList &values, int options, QVariantList &binds) const
 {
-    checaNavegacao();
-    exigeSessaoValida();
     const QStringList nomes = fields.split(QLatin1Char(';'));
     if (nomes.size() != values.size())
-        throw ELumexo(QStringLiteral("Locate na tabela %1: %2 campos e %3 valores.").arg(m_tabela).arg(nomes.size()).arg(values.size()));
+        throw ELumexo(QStringLiteral("Busca na tabela %1: %2 campos e %3 valores.").arg(m_tabela).arg(nomes.size()).arg(values.size()));
     const bool semCaixa = options & int(TLocateOption::loCaseInsensitive);
     const bool parcial = options & int(TLocateOption::loPartialKey);
     QStringList conds;
-    QVariantList binds;
     for (int k = 0; k < nomes.size(); ++k) {
         const int i = colunaOuErro(nomes[k].trimmed());
         const QVariant bruto = ConversaoValores::paraBanco(m_esquema->colunas[i], values[k], false);
         conds << condicaoIgual(i, bruto, semCaixa, parcial, binds);
     }
+    return conds.join(QStringLiteral(" AND "));
+}
+
+bool TTabelaErp::Locate(const QString &fields, const QVariantList &values, int options)
+{
+    checaNavegacao();
+    exigeSessaoValida();
+    QVariantList binds;
+    const QString where = montaBusca(fields, values, options, binds);
     const Linha guarda = m_atual;
-    if (carregaPrimeira(conds.join(QStringLiteral(" AND ")), binds, m_ordemAsc)) {
+    if (carregaPrimeira(where, binds, m_ordemAsc)) {
         m_temLinha = true;
         m_bof = m_eof = false;
         return true;
     }
     m_atual = guarda;
     return false;
+}
+
+QVariant TTabelaErp::Lookup(const QString &keyFields, const QVariantList &keyValues, const QString &resultField)
+{
+    exigeAberta();
+    exigeSessaoValida();
+    const int resultado = colunaOuErro(resultField);
+    QVariantList binds;
+    const QString where = montaBusca(keyFields, keyValues, 0, binds);
+    const Linha guarda = m_atual;
+    QVariant valor;
+    if (carregaPrimeira(where, binds, m_ordemAsc))
+        valor = m_atual.valores.value(resultado);
+    m_atual = guarda;
+    return valor;
 }
 
 bool TTabelaErp::FindKey(const QVariantList &valores)

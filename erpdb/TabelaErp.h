@@ -57,6 +57,8 @@ public:
     void Cancel() override;
     void Delete() override;
     bool Locate(const QString &fields, const QVariantList &values, int options = 0) override;
+    // Searches without moving the current row and without saving a pending change.
+    QVariant Lookup(const QString &keyFields, const QVariantList &keyValues, const QString &resultField) override;
 
     // Goes to the row whose leading key columns equal the values (fewer values than key columns
     // match a key prefix; the first such row in key order). False leaves the current row.
@@ -100,6 +102,7 @@ private:
     ComandoSqlite &consulta(const QString &sql);
     void esqueceConsultas();
     QVariant brutoChave(int coluna, const QVariant &valor) const;
+    QString montaBusca(const QString &fields, const QVariantList &values, int options, QVariantList &binds) const;
     QString condicaoIgual(int coluna, const QVariant &bruto, bool semCaixa, bool parcial, QVariantList &binds) const;
 
     TSessaoErp *m_sessao;

@@ -165,6 +165,17 @@ TEST_F(Cursor, BuscaPelaChaveEPorOutrasColunas)
     EXPECT_TRUE(notaV.GotoKey());
     EXPECT_EQ(notaV.Value(QStringLiteral("Valor")).value<Currency>(), Currency::fromInt(10));
     EXPECT_THROW(notaV.Locate(QStringLiteral("Valor;Data"), {1}), ELumexo);
+
+    // Lookup answers without moving and without saving what is being edited.
+    notaV.Edit();
+    notaV.SetValue(QStringLiteral("Observacao"), QStringLiteral("em edição"));
+    EXPECT_EQ(notaV.Lookup(QStringLiteral("Sequencia;Numero do Documento"), {QStringLiteral("2"), QStringLiteral("000001")}, QStringLiteral("Observacao")).toString(),
+              QStringLiteral("Pago em Cheque"));
+    EXPECT_TRUE(notaV.Lookup(QStringLiteral("Numero do Documento"), {QStringLiteral("000009")}, QStringLiteral("Valor")).isNull());
+    EXPECT_EQ(notaV.State(), TDataSetState::dsEdit);
+    EXPECT_EQ(notaV.Value(QStringLiteral("Observacao")).toString(), QStringLiteral("em edição"));
+    EXPECT_EQ(notaV.Value(QStringLiteral("Numero do Documento")).toString(), QStringLiteral("000002"));
+    notaV.Cancel();
 }
 
 TEST_F(Cursor, ChaveDuplicadaRecusadaComOCodigoDoMotor)
