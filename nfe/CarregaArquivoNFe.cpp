@@ -19,7 +19,9 @@ bool CarregaArquivoNFe(TNotasFiscais &notas, const QString &caminho)
         throw ELumexo(QString::fromUtf8(MsgNaoEhNFe));
 
     notas.Clear();
-    {
+    // The TXT reader declines anything that does not start like a TXT NF-e; asking first spares
+    // splitting a large XML file into lines for nothing.
+    if (TNFeRTXT::PareceTxt(bytes)) {
         NotaFiscal &nota = notas.Add();
         TNFeRTXT txt(nota.NFe);
         txt.CarregarConteudo(bytes);

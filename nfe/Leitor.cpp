@@ -1,6 +1,7 @@
 #include "nfe/Leitor.h"
 
 #include "app/core/Erro.h"
+#include "nfe/Substitui.h"
 
 #include <QDate>
 #include <QTime>
@@ -394,22 +395,28 @@ QString TLeitor::ResolveReferencias(QStringView texto)
 {
     QString r = texto.toString();
     if (r.contains(u'&')) {
-        r.replace(QLatin1String("&amp;"), QLatin1String("&"));
-        r.replace(QLatin1String("&lt;"), QLatin1String("<"));
-        r.replace(QLatin1String("&gt;"), QLatin1String(">"));
-        r.replace(QLatin1String("&quot;"), QLatin1String("\""));
-        r.replace(QLatin1String("&#39;"), QLatin1String("'"));
+        SubstituiTodos(r, QLatin1StringView("&amp;"), u"&");
+        SubstituiTodos(r, QLatin1StringView("&lt;"), u"<");
+        SubstituiTodos(r, QLatin1StringView("&gt;"), u">");
+        SubstituiTodos(r, QLatin1StringView("&quot;"), u"\"");
+        SubstituiTodos(r, QLatin1StringView("&#39;"), u"'");
     }
-    // Hexadecimal references, two digits per character. Nothing before the current reference holds
-    // "&#x" any more, so the next search starts just before it (a decoded '&' may start a new one).
-    qsizetype de = 0;
+    // Hexadecimal references, two digits per character, decoded in one pass over the text: the
+    // buffer holds [0, w) already decoded and [rd, n) still to read. A decoded character can start a
+    // new reference with what follows (a decoded '&' before "#x41;"), so the last characters written
+    // go back in front of what is left to read.
+    if (!r.contains(QLatin1String("&#x")))
+        return Apara(r).toString();
+    QChar *b = r.data();
+    qsizetype w = 0, rd = 0;
+    const qsizetype n = r.size();
     for (;;) {
-        const qsizetype p = r.indexOf(QLatin1String("&#x"), de);
+        const qsizetype p = r.indexOf(QLatin1String("&#x"), rd);
         if (p < 0)
             break;
         const qsizetype pv = r.indexOf(u';', p);
-        const qsizetype fim = pv < 0 ? r.size() : pv + 1;
-        const QString peca = r.mid(p, fim - p);
+        const qsizetype fim = pv < 0 ? n : pv + 1;
+        const QString peca(b + p, fim - p);
         QString hex = peca;
         hex.remove(QLatin1String("&#x"));
         hex.remove(u';');
@@ -423,9 +430,18 @@ QString TLeitor::ResolveReferencias(QStringView texto)
                                   .arg(peca, par.toString()));
             chars += QChar(char16_t(codigo));
         }
-        r.replace(p, peca.size(), chars);
-        de = std::max<qsizetype>(0, p - 2);
+        std::copy(b + rd, b + p, b + w);
+        w += p - rd;
+        std::copy(chars.cbegin(), chars.cend(), b + w);
+        w += chars.size();
+        const qsizetype volta = std::min<qsizetype>(w, 2 + chars.size());
+        std::copy_backward(b + w - volta, b + w, b + fim);
+        w -= volta;
+        rd = fim - volta;
     }
+    std::copy(b + rd, b + n, b + w);
+    w += n - rd;
+    r.truncate(w);
     return Apara(r).toString();
 }
 

@@ -3,7 +3,10 @@
 #include "app/core/Erro.h"
 #include "app/core/PaginaCodigo.h"
 
+#include "nfe/Substitui.h"
+
 #include <QFile>
+#include <QSet>
 #include <QStringDecoder>
 
 namespace {
@@ -73,9 +76,20 @@ bool NotaFiscal::LerXML(const QString &AXML)
     XMLAssinado = XMLOriginal.contains(QLatin1String("<signature"), Qt::CaseInsensitive) ? XMLOriginal : QString();
 
     QString texto = utf8 ? DecodificaUtf8(AXML) : AXML;
-    if (texto.contains(u'&'))
+    // "&amp;" goes first, so "&amp;lt;" ends as "<"; no later replacement brings a new '&', so only
+    // the entities present after it need a pass.
+    if (texto.contains(u'&')) {
+        SubstituiTodos(texto, QLatin1StringView(Entidades[0][0]), u"&");
+        QSet<QString> presentes;
+        for (qsizetype p = texto.indexOf(u'&'); p >= 0; p = texto.indexOf(u'&', p + 1)) {
+            const qsizetype pv = QStringView(texto).mid(p, 10).indexOf(u';');
+            if (pv > 0)
+                presentes.insert(texto.mid(p, pv + 1));
+        }
         for (const auto &e : Entidades)
-            texto.replace(QLatin1String(e[0]), QString::fromUtf8(e[1]));
+            if (presentes.contains(QLatin1String(e[0])))
+                SubstituiTodos(texto, QLatin1StringView(e[0]), QString::fromUtf8(e[1]));
+    }
     // The reader works on the 8-bit form of the document.
     NFeR.Leitor.SetArquivo(PaginaCodigo::ajustaAnsi(texto));
     return NFeR.LerXml();

@@ -251,3 +251,46 @@ TEST(Leitor, Atributos)
         EXPECT_EQ(l.rAtributo(u"xCampo"), QString::fromUtf8(c.esperado));
     }
 }
+
+TEST(Leitor, ReferenciasIguaisAoAlgoritmoLiteral)
+{
+    // The literal rule: while "&#x" remains, decode the piece through the next ';' and replace every
+    // occurrence of it.
+    const auto literal = [](QString r) {
+        for (;;) {
+            const qsizetype p = r.indexOf(QLatin1String("&#x"));
+            if (p < 0)
+                return r;
+            const qsizetype pv = r.indexOf(u';', p);
+            const QString peca = r.mid(p, pv < 0 ? -1 : pv + 1 - p);
+            QString hex = peca;
+            hex.remove(QLatin1String("&#x"));
+            hex.remove(u';');
+            QString chars;
+            for (qsizetype i = 0; i < hex.size(); i += 2) {
+                bool ok = false;
+                chars += QChar(char16_t(hex.mid(i, 2).toUInt(&ok, 16)));
+                if (!ok)
+                    return QStringLiteral("<falha>");
+            }
+            r.replace(peca, chars);
+        }
+    };
+    QRandomGenerator rng(99);
+    const QStringList pecas = {"&#x", "4", "1", "2", "6", ";", "#x", "&", "a", "3B"};
+    for (int i = 0; i < 2000; ++i) {
+        QString s;
+        const int n = rng.bounded(12);
+        for (int j = 0; j < n; ++j)
+            s += pecas[rng.bounded(pecas.size())];
+        SCOPED_TRACE(s.toStdString());
+        QString obtido;
+        try {
+            obtido = TLeitor::ResolveReferencias(s);
+        } catch (const ELumexo &) {
+            obtido = QStringLiteral("<falha>");
+        }
+        const QString esperado = literal(s);
+        EXPECT_EQ(obtido, esperado == QStringLiteral("<falha>") ? esperado : TLeitor::Apara(esperado).toString());
+    }
+}
