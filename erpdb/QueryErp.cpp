@@ -130,6 +130,10 @@ void TQueryErp::Open()
 {
     executa(true);
     m_aberta = true;
+    // Fetch the whole result now: the statement then ends and releases its read lock, which
+    // would otherwise keep every other station from saving into the module while the query
+    // stays open.
+    m_q->last();
     m_vazia = !m_q->first();
     m_bof = true;
     m_eof = m_vazia;

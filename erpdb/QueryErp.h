@@ -40,7 +40,8 @@ public:
     void SetParam(const QString &nome, const QVariant &valor);
     QVariant Param(const QString &nome) const;
 
-    // Runs a text that returns rows; the dataset stands on the first row.
+    // Runs a text that returns rows and reads them all (no read stays open on the store);
+    // the dataset stands on the first row.
     void Open();
     // Runs a text that returns no rows; returns the number of rows changed.
     int ExecSQL();

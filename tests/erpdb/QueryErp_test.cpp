@@ -165,3 +165,20 @@ TEST_F(Consulta, TransacaoDesfeitaSemCommitEConfirmadaComCommit)
     p.Open();
     EXPECT_TRUE(p.IsEmpty());
 }
+
+TEST_F(Consulta, ConsultaAbertaNaoImpedeOutraEstacaoDeGravar)
+{
+    for (const char *uf : {"SP", "RJ", "MG"})
+        executa(QStringLiteral("N_VENDAS"), QStringLiteral("insert into ESTADOS (UF) values (:uf)"), {{QStringLiteral("uf"), QLatin1String(uf)}});
+    TQueryErp aberta(&sessao, QStringLiteral("N_VENDAS"));
+    aberta.SetSQL(QStringLiteral("select * from ESTADOS order by UF"));
+    aberta.Open(); // stays open, standing on its first row
+
+    TSessaoErp outra;
+    outra.abre(m_pasta);
+    TQueryErp grava(&outra, QStringLiteral("N_VENDAS"));
+    grava.SetSQL(QStringLiteral("insert into ESTADOS (UF) values ('PR')"));
+    EXPECT_EQ(grava.ExecSQL(), 1);
+    EXPECT_EQ(aberta.Value(QStringLiteral("UF")).toString(), QStringLiteral("MG"));
+    EXPECT_EQ(aberta.RecordCount(), 3);
+}
