@@ -2,9 +2,11 @@
 #include <QTimer>
 
 #include "app/core/UiPort.h"
+#include "app/gui/PassosAtivacaoErp.h"
 #include "app/gui/TAplicacaoLumexo.h"
 #include "app/gui/TfrmLumexoVenda.h"
 #include "app/gui/UiPortDialogos.h"
+#include "erpdb/DM_BDE.h"
 
 int main(int argc, char *argv[])
 {
@@ -15,11 +17,14 @@ int main(int argc, char *argv[])
     UiPortDialogos dialogos;
     UiPort::define(&dialogos);
 
-    // ERP DATA MODULE: the ERP session (aliases from the drive argument, passwords, system record,
-    // this station's connection row) is created here, before the main window, by the ERP layer.
-    // A failure is shown in a message dialog and the program goes on without data access.
+    // The ERP session (aliases from the drive argument, passwords, system record, this station's
+    // connection row) exists before the main window. A failure is shown in a message dialog and
+    // the program goes on without data access; the first activation then reports it.
+    TDM_BDE dataModule(argumentos);
 
+    PassosAtivacaoErp passos;
     TfrmLumexoVenda janela(argumentos);
+    janela.defineAtivacao(&passos);
 
     // PRODUCT SEARCH WINDOW: the hidden product search window is created here by the lookup layer.
 
