@@ -86,6 +86,8 @@ TEST_F(ModuloDados, LetraMinusculaEUsadaComoVeioEPreencheSys)
     EXPECT_FALSE(sys.Fechar);
     EXPECT_TRUE(ui.mensagens().isEmpty()) << ui.textosMensagens().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(dm.CaminhoAlias(QStringLiteral("N_VENDAS")), QStringLiteral("v:\\Sistemas\\VENDAS"));
+    for (const QString &alias : CatalogoEsquema::aliases()) // all ten attached
+        EXPECT_TRUE(dm.Sessao().aliasDisponivel(alias.toLower())) << alias.toStdString();
     EXPECT_EQ(sys.Codigo_do_Usuario, QStringLiteral("9999"));
     EXPECT_EQ(sys.Nivel_Usuario, QStringLiteral("S"));
     EXPECT_EQ(sys.Nome_Usuario, QStringLiteral("TARVO LUMEXO Venda"));
