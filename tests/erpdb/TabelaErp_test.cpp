@@ -328,3 +328,40 @@ TEST_F(Cursor, ArquivoSomenteLeituraRecusaGravarComMensagemClara)
     }
     EXPECT_EQ(notaV.State(), TDataSetState::dsInsert); // nothing lost: the row is still pending
 }
+
+TEST_F(Cursor, DiscoCheioDizQueODiscoEstaCheioENadaGravadoSePerde)
+{
+    TTabelaErp notaV(&sessao, QStringLiteral("NotaV"), QStringLiteral("N_VENDAS"), QStringLiteral("NOTAV"));
+    notaV.Open();
+    parcela(notaV, QStringLiteral("000001"), QStringLiteral("1"), 5);
+    {
+        // The store may not grow any more: the same refusal a full disk gives.
+        QSqlQuery q(sessao.bd());
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA \"N_VENDAS\".page_count")));
+        ASSERT_TRUE(q.next());
+        const int paginas = q.value(0).toInt();
+        q.finish();
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA \"N_VENDAS\".max_page_count = %1").arg(paginas)));
+    }
+    bool cheio = false;
+    for (int i = 2; i < 5000 && !cheio; ++i) {
+        try {
+            notaV.Append();
+            notaV.SetValue(QStringLiteral("Codigo da Empresa"), QStringLiteral("0001"));
+            notaV.SetValue(QStringLiteral("Numero do Documento"), QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')));
+            notaV.SetValue(QStringLiteral("Serie do Documento"), QStringLiteral("1"));
+            notaV.SetValue(QStringLiteral("Sequencia"), QStringLiteral("1"));
+            notaV.SetValue(QStringLiteral("Observacao"), QString(70, QLatin1Char('x')));
+            notaV.Post();
+        } catch (const EDBEngineError &e) {
+            cheio = true;
+            EXPECT_EQ(e.ErrorCode(), CodigoErroBanco::DiskFull);
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("Disco cheio"))) << e.what();
+            EXPECT_EQ(notaV.State(), TDataSetState::dsInsert); // the refused row is still pending
+            notaV.Cancel();
+        }
+    }
+    EXPECT_TRUE(cheio);
+    EXPECT_TRUE(notaV.FindKey({QStringLiteral("0001"), QStringLiteral("000001"), QStringLiteral("1"), QStringLiteral("1")}));
+    EXPECT_EQ(notaV.Value(QStringLiteral("Valor")).value<Currency>(), Currency::fromInt(5));
+}
