@@ -1,4 +1,5 @@
 #include <QDate>
+#include <QFile>
 #include <QSqlQuery>
 #include <QTime>
 
@@ -318,4 +319,21 @@ TEST_F(ModuloDados, TodoComponenteTemTabelaNoArquivoCriado)
     dm.qryItens.Open();
     EXPECT_TRUE(dm.qryItens.IsEmpty());
     EXPECT_GE(dm.qryItens.FieldIndex(QStringLiteral("Codigo de Barras")), 0);
+}
+
+TEST_F(ModuloDados, ControleDeRedeDanificadoMostraAMensagemESegueSemDados)
+{
+    {
+        QFile f(m_pasta + QStringLiteral("/controle_rede.db"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(4096, 'Z'));
+    }
+    TSys sys;
+    TDM_BDE dm({}, sys);
+    ASSERT_EQ(ui.mensagens().size(), 1);
+    EXPECT_EQ(ui.mensagens().first().tipo, TTipoMensagem::MsErro);
+    EXPECT_TRUE(ui.mensagens().first().texto.contains(QStringLiteral("danificado"))) << ui.mensagens().first().texto.toStdString();
+    EXPECT_FALSE(dm.Sessao().ativa());
+    EXPECT_FALSE(sys.Fechar);
+    EXPECT_THROW(dm.NotaC.Open(), EDBEngineError);
 }
