@@ -1,9 +1,11 @@
 #include "nfe/Leitor.h"
 
 #include "app/core/Erro.h"
+#include "nfe/IndiceTags.h"
 #include "nfe/Substitui.h"
 
 #include <QDate>
+#include <QVarLengthArray>
 #include <QTime>
 
 #include <cmath>
@@ -13,8 +15,15 @@ struct TLeitor::Texto {
     QString original;
     QString maiusculas; // filled on first use
     bool temMaiusculas = false;
+    std::unique_ptr<TIndiceTags> indice; // built on first use
 
     explicit Texto(QString t) : original(std::move(t)) {}
+    const TIndiceTags &indiceTags()
+    {
+        if (!indice)
+            indice = std::make_unique<TIndiceTags>(original);
+        return *indice;
+    }
     const QString &emMaiusculas()
     {
         if (!temMaiusculas) {
@@ -53,15 +62,6 @@ QStringView Copia(QStringView s, qsizetype p, qsizetype n)
     if (n < 1 || p > s.size())
         return {};
     return s.mid(p - 1, std::min(n, s.size() - (p - 1)));
-}
-
-// a + b + c as one text (QStringView has no concatenation in this Qt).
-QString Junta(QStringView a, QStringView b, QStringView c)
-{
-    QString r;
-    r.reserve(a.size() + b.size() + c.size());
-    r.append(a).append(b).append(c);
-    return r;
 }
 
 QString Maiusculas(QStringView s)
@@ -136,21 +136,67 @@ QStringView TLeitor::Trecho::maiusculas() const
     return texto ? QStringView(texto->emMaiusculas()).mid(ini, tam) : QStringView();
 }
 
-TLeitor::TLeitor() : m_arquivo(std::make_shared<Texto>(QString())) {}
+TLeitor::TLeitor() : m_base(std::make_shared<Texto>(QString()))
+{
+    m_arquivo = Trecho{m_base, 0, 0};
+}
 
-const QString &TLeitor::Arquivo() const { return m_arquivo->original; }
+QString TLeitor::Arquivo() const
+{
+    if (m_arquivo.ini == 0 && m_arquivo.tam == m_arquivo.texto->original.size())
+        return m_arquivo.texto->original;
+    return m_arquivo.vista().toString();
+}
 
-void TLeitor::SetArquivo(const QString &texto) { m_arquivo = std::make_shared<Texto>(texto); }
+void TLeitor::SetArquivo(const QString &texto)
+{
+    // The document comes back after its items were read: keep its text, index and upper-case form.
+    if (!texto.isSharedWith(m_base->original)) {
+        if (m_reserva && texto.isSharedWith(m_reserva->original)) {
+            std::swap(m_base, m_reserva);
+        } else {
+            if (!m_reserva || m_base->original.size() >= m_reserva->original.size())
+                m_reserva = m_base;
+            m_base = std::make_shared<Texto>(texto);
+        }
+    }
+    m_arquivo = Trecho{m_base, 0, m_base->original.size()};
+}
+
+void TLeitor::SetArquivoParte(qsizetype ini, qsizetype tam)
+{
+    const qsizetype n = m_base->original.size();
+    ini = std::clamp<qsizetype>(ini, 0, n);
+    m_arquivo = Trecho{m_base, ini, std::clamp<qsizetype>(tam, 0, n - ini)};
+}
+
+QStringView TLeitor::TextoBase() const { return m_base->original; }
 
 QString TLeitor::Grupo() const { return m_grupo.vista().toString(); }
 
 void TLeitor::SetGrupo(const QString &texto)
 {
-    // The whole document is stored often: share its text and its upper-case form.
-    if (texto.isSharedWith(m_arquivo->original))
-        m_grupo = Trecho{m_arquivo, 0, texto.size()};
+    // The whole document is stored often: share its text, index and upper-case form.
+    if (texto.isSharedWith(m_base->original))
+        m_grupo = Trecho{m_base, 0, texto.size()};
     else
         m_grupo = Trecho{std::make_shared<Texto>(texto), 0, texto.size()};
+}
+
+qsizetype TLeitor::PosTag(const Trecho &t, bool dobrado, QStringView palavra, QChar delimitador)
+{
+    if (!t.texto || t.tam == 0)
+        return 0;
+    const qsizetype k = t.texto->indiceTags().Primeira(dobrado, palavra, delimitador, t.ini, t.ini + t.tam);
+    if (k >= 0)
+        return k - t.ini + 1;
+    if (k == -1)
+        return 0;
+    // Not a piece the index knows: scan for it.
+    QString agulha;
+    agulha.reserve(palavra.size() + 2);
+    agulha.append(u'<').append(palavra).append(delimitador);
+    return Pos(agulha, dobrado ? t.maiusculas() : t.vista());
 }
 
 QString TLeitor::Nivel(int n) const
@@ -177,12 +223,15 @@ bool TLeitor::Extrai(int nivel, QStringView tagAbre, QStringView tagFecha, int o
 {
     if (nivel < 1 || nivel > 10)
         throw ELumexo(QStringLiteral("Nível de grupo inválido: %1 (use de 1 a 10).").arg(nivel));
-    m_niveis[0] = Trecho{m_arquivo, 0, m_arquivo->original.size()};
+    m_niveis[0] = m_arquivo;
     const QStringView O = Apara(tagAbre);
     const QStringView C = Apara(tagFecha).isEmpty() ? O : Apara(tagFecha);
     const qsizetype L = C.size();
-    const QString fechaA = Junta(u"</", C, u">");
-    const QString fechaB = Junta(u"</", C, u":");
+    // "</C>" is '<' + "/C" + '>' for the tag index.
+    QVarLengthArray<char16_t, 80> bufC(C.size() + 1);
+    bufC[0] = u'/';
+    std::copy(C.utf16(), C.utf16() + C.size(), bufC.data() + 1);
+    const QStringView barraC(bufC.data(), bufC.size());
 
     Trecho t = m_niveis[size_t(nivel - 1)];
     m_grupo = Trecho{};
@@ -192,21 +241,22 @@ bool TLeitor::Extrai(int nivel, QStringView tagAbre, QStringView tagFecha, int o
     const int pular = ocorrencia - 1;
     Salto &salto = m_saltos[size_t(nivel)];
     int pulados = 0;
-    if (pular > 0 && salto.texto == t.texto && salto.ini == t.ini && salto.tam == t.tam && salto.fecha == fechaA
+    if (pular > 0 && salto.texto == t.texto && salto.ini == t.ini && salto.tam == t.tam && salto.fecha == barraC
         && salto.pulados <= pular) {
         pulados = salto.pulados;
         const qsizetype avanco = salto.posicao - t.ini;
         t.ini += avanco;
         t.tam -= avanco;
     } else {
-        salto = Salto{t.texto, t.ini, t.tam, fechaA, 0, t.ini};
+        if (pular > 0)
+            salto = Salto{t.texto, t.ini, t.tam, barraC.toString(), 0, t.ini};
     }
     for (; pulados < pular; ++pulados) {
         if (t.tam == 0) {
             pulados = pular; // nothing is left to cut
             break;
         }
-        const qsizetype avanco = std::min(Pos(fechaA, t.vista()) + L + 2, t.tam);
+        const qsizetype avanco = std::min(PosTag(t, false, barraC, u'>') + L + 2, t.tam);
         t.ini += avanco;
         t.tam -= avanco;
     }
@@ -215,26 +265,25 @@ bool TLeitor::Extrai(int nivel, QStringView tagAbre, QStringView tagFecha, int o
         salto.posicao = t.ini;
     }
 
-    // Cut after the first closing tag.
-    qsizetype p = Pos(fechaA, t.vista());
+    // Cut after the first closing tag ("</C>", else "</C:").
+    qsizetype p = PosTag(t, false, barraC, u'>');
     if (p == 0)
-        p = Pos(fechaB, t.vista());
+        p = PosTag(t, false, barraC, u':');
     t.tam = std::min(t.tam, p + L + 3);
 
     // Find the opening tag: plain, with attributes, or with a namespace suffix.
-    const QStringView v = t.vista();
-    qsizetype q = Pos(Junta(u"<", O, u">"), v);
+    qsizetype q = PosTag(t, false, O, u'>');
     if (q == 0)
-        q = Pos(Junta(u"<", O, u" "), v);
+        q = PosTag(t, false, O, u' ');
     if (q == 0)
-        q = Pos(Junta(u"<", O, u":"), v);
+        q = PosTag(t, false, O, u':');
     if (q == 0)
         return false;
     t.ini += q - 1;
     t.tam -= q - 1;
-    p = Pos(fechaA, t.vista());
+    p = PosTag(t, false, barraC, u'>');
     if (p == 0)
-        p = Pos(fechaB, t.vista());
+        p = PosTag(t, false, barraC, u':');
     t.tam = std::min(t.tam, p + L + 2);
     while (t.tam > 0 && t.vista().back().unicode() <= 32)
         --t.tam;
@@ -245,20 +294,27 @@ bool TLeitor::Extrai(int nivel, QStringView tagAbre, QStringView tagFecha, int o
 
 QStringView TLeitor::conteudo(QStringView tag, QStringView tagParar)
 {
-    const QString T = Maiusculas(Apara(tag));
-    const QStringView G = m_grupo.maiusculas();
-    if (G.isEmpty())
+    if (m_grupo.tam == 0)
         return {};
-    const qsizetype i = Pos(Junta(u"<", T, u">"), G);
+    // "/" followed by the tag in upper case: the closing tag's word, and after its slash the opening one.
+    const QStringView nome = Apara(tag);
+    QVarLengthArray<char16_t, 80> buf(nome.size() + 1);
+    buf[0] = u'/';
+    for (qsizetype k = 0; k < nome.size(); ++k) {
+        const char16_t c = nome[k].unicode();
+        buf[k + 1] = c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
+    }
+    const QStringView T(buf.data() + 1, nome.size());
+    const qsizetype i = PosTag(m_grupo, true, T, u'>');
     qsizetype j = i;
     if (!Apara(tagParar).isEmpty()) {
-        j = Pos(Junta(u"<", Maiusculas(Apara(tagParar)), u">"), G);
+        j = PosTag(m_grupo, true, Maiusculas(Apara(tagParar)), u'>');
         if (j == 0)
             j = i;
     }
     if (i > 0 && j >= i) {
         const qsizetype s = i + T.size() + 2;
-        const qsizetype e = Pos(Junta(u"</", T, u">"), G);
+        const qsizetype e = PosTag(m_grupo, true, QStringView(buf.data(), buf.size()), u'>');
         return Apara(Copia(m_grupo.vista(), s, e - s));
     }
     return {};

@@ -27,8 +27,12 @@ public:
     TLeitor();
 
     // The whole document to read.
-    const QString &Arquivo() const;
+    QString Arquivo() const;
     void SetArquivo(const QString &texto);
+    // Arquivo := the piece [ini, ini + tam) of the text last given to SetArquivo, without copying it.
+    void SetArquivoParte(qsizetype ini, qsizetype tam);
+    // The text last given to SetArquivo (what SetArquivoParte cuts from).
+    QStringView TextoBase() const;
 
     // The current group: the last extraction's result, or any text the caller stores.
     QString Grupo() const;
@@ -88,8 +92,12 @@ private:
     };
 
     QStringView conteudo(QStringView tag, QStringView tagParar);
+    // 1-based position of '<' + palavra + delimitador in the piece, 0 when absent.
+    static qsizetype PosTag(const Trecho &t, bool dobrado, QStringView palavra, QChar delimitador);
 
-    std::shared_ptr<Texto> m_arquivo;
+    Trecho m_arquivo;
+    std::shared_ptr<Texto> m_base;    // the text of the last SetArquivo
+    std::shared_ptr<Texto> m_reserva; // the largest text set before it (the document, while items are read)
     Trecho m_grupo;
     std::array<Trecho, 11> m_niveis;
     std::array<Salto, 11> m_saltos;

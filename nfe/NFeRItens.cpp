@@ -1,7 +1,7 @@
 // The items of TNFeR::LerXml: each det element is cut out of the item section and read on its own.
 #include "nfe/NFeR.h"
 
-#include "app/core/PaginaCodigo.h"
+#include "nfe/TextoAnsi.h"
 
 namespace {
 
@@ -33,32 +33,43 @@ QStringView ProximoItem(QStringView s)
 void TNFeR::lerItens()
 {
     // From here on the document is read in the system's 8-bit code page.
-    const QString A = PaginaCodigo::ajustaAnsi(Leitor.Arquivo());
-    QString S;
+    const QString A = TextoAnsi::AjustaAnsi(Leitor.Arquivo());
+    Leitor.SetArquivo(A);
+
+    // S: the item section, without CR LF pairs. When it has none it is read in place, inside A.
+    QString semQuebras;
+    qsizetype iniS = 0, tamS = 0;
     const qsizetype ini = A.indexOf(QLatin1String("<det nItem="));
     const qsizetype fim = A.indexOf(QLatin1String("<total"));
     if (ini >= 0 && fim > ini) {
-        S = A.mid(ini, fim - ini);
-        S.remove(QLatin1String("\r\n"));
+        const QStringView secao = QStringView(A).mid(ini, fim - ini);
+        if (secao.contains(QLatin1String("\r\n"))) {
+            semQuebras = secao.toString();
+            semQuebras.remove(QLatin1String("\r\n"));
+            Leitor.SetArquivo(semQuebras);
+            tamS = semQuebras.size();
+        } else {
+            iniS = ini;
+            tamS = fim - ini;
+        }
     }
+    const QStringView base = Leitor.TextoBase();
+    const QStringView S = base.mid(iniS, tamS);
 
-    // S shrinks from the front as items are taken: keep the offset of what is left.
-    qsizetype resto = 0;
+    // Each item is the first det of what is left of S: take it, then look past it for the next one.
     QStringView D = ProximoItem(S);
     NFe.Det.Clear();
     int k = 0;
     while (D.contains(QLatin1String("<det nItem="))) {
-        const QString item = D.toString();
-        Leitor.SetArquivo(item);
+        Leitor.SetArquivoParte(D.data() - base.data(), D.size());
 
-        const qsizetype pn = item.indexOf(QLatin1String("nItem=")) + 6;
-        const qsizetype a1 = item.indexOf(m_aspas, pn);
-        const qsizetype a2 = a1 < 0 ? -1 : item.indexOf(m_aspas, a1 + 1);
-        const int N = inteiroEstrito(a1 < 0 || a2 < 0 ? QString() : item.mid(a1 + 1, a2 - a1 - 1));
+        const qsizetype pn = D.indexOf(QLatin1String("nItem=")) + 6;
+        const qsizetype a1 = D.indexOf(m_aspas, pn);
+        const qsizetype a2 = a1 < 0 ? -1 : D.indexOf(m_aspas, a1 + 1);
+        const int N = inteiroEstrito(a1 < 0 || a2 < 0 ? QString() : D.mid(a1 + 1, a2 - a1 - 1).toString());
 
-        // The item taken is the first det of what is left: drop it and find the next one.
-        resto = D.data() - S.constData() + D.size();
-        D = ProximoItem(QStringView(S).mid(resto));
+        const qsizetype resto = D.data() - S.data() + D.size();
+        D = ProximoItem(S.mid(resto));
 
         Leitor.Extrai(1, QStringLiteral("det nItem=%1%2%1").arg(m_aspas).arg(N), u"det");
         TDetCollectionItem &det = NFe.Det.Add();

@@ -1,7 +1,7 @@
 #include "nfe/NotasFiscais.h"
 
 #include "app/core/Erro.h"
-#include "app/core/PaginaCodigo.h"
+#include "nfe/TextoAnsi.h"
 
 #include "nfe/Substitui.h"
 
@@ -11,16 +11,28 @@
 
 namespace {
 
-// Text that arrived in the system code page, decoded as UTF-8; the text itself when its bytes are not
-// valid UTF-8 (or decode to nothing).
-QString DecodificaUtf8(const QString &texto8bits)
+// Bytes decoded as UTF-8; taken in the system code page when they are not valid UTF-8 (or decode to
+// nothing).
+QString DecodificaBytes(const QByteArray &bytes)
 {
-    const QByteArray bytes = PaginaCodigo::paraAnsi(texto8bits);
     QStringDecoder decodificador(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString r = decodificador.decode(bytes);
     if (decodificador.hasError() || r.isEmpty())
-        return PaginaCodigo::deAnsi(bytes);
+        return TextoAnsi::DeAnsi(bytes);
     return r;
+}
+
+// Text that arrived in the system code page, decoded as UTF-8 (see DecodificaBytes).
+QString DecodificaUtf8(const QString &texto8bits) { return DecodificaBytes(TextoAnsi::ParaAnsi(texto8bits)); }
+
+// The UTF-8 text without its XML declaration, in the system code page.
+QString PreparaUtf8(QString texto)
+{
+    const qsizetype ini = texto.indexOf(QLatin1String("<?"));
+    const qsizetype fim = ini < 0 ? -1 : texto.indexOf(QLatin1String("?>"), ini);
+    if (fim >= 0)
+        texto.remove(ini, fim + 2 - ini);
+    return TextoAnsi::AjustaAnsi(texto);
 }
 
 // Named and numbered entities that the documents use, resolved before the reader sees the text.
@@ -91,7 +103,7 @@ bool NotaFiscal::LerXML(const QString &AXML)
                 SubstituiTodos(texto, QLatin1StringView(e[0]), QString::fromUtf8(e[1]));
     }
     // The reader works on the 8-bit form of the document.
-    NFeR.Leitor.SetArquivo(PaginaCodigo::ajustaAnsi(texto));
+    NFeR.Leitor.SetArquivo(TextoAnsi::AjustaAnsi(texto));
     return NFeR.LerXml();
 }
 
@@ -108,42 +120,46 @@ NotaFiscal &TNotasFiscais::Items(int i)
     return *m_notas[size_t(i)];
 }
 
-bool TNotasFiscais::LoadFromFile(const QString &CaminhoArquivo, bool GerarNFe)
+bool TNotasFiscais::LoadFromFile(const QString &CaminhoArquivo, bool)
 {
     QFile arquivo(CaminhoArquivo);
     if (!arquivo.open(QIODevice::ReadOnly))
         throw ELumexo(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2")
                           .arg(CaminhoArquivo, arquivo.errorString()));
     const int antes = Count();
-    const bool ok = LoadFromString(PaginaCodigo::deAnsi(arquivo.readAll()), GerarNFe);
+    const bool ok = carregaBytes(arquivo.readAll());
     if (ok)
         for (int i = antes; i < Count(); ++i)
             m_notas[size_t(i)]->NomeArq = CaminhoArquivo;
     return ok;
 }
 
-bool TNotasFiscais::LoadFromStream(QIODevice &AStream, bool GerarNFe)
+bool TNotasFiscais::LoadFromStream(QIODevice &AStream, bool)
 {
     if (!AStream.isOpen() && !AStream.open(QIODevice::ReadOnly))
         throw ELumexo(QStringLiteral("Não foi possível ler o fluxo de dados: %1").arg(AStream.errorString()));
     AStream.seek(0);
-    return LoadFromString(PaginaCodigo::deAnsi(AStream.readAll()), GerarNFe);
+    return carregaBytes(AStream.readAll());
+}
+
+bool TNotasFiscais::carregaBytes(const QByteArray &bytes)
+{
+    // The same as LoadFromString over the bytes taken in the system code page, without converting
+    // the whole text there and back when it declares UTF-8.
+    if (DeclaraUtf8(TextoAnsi::DeAnsi(bytes.left(50))))
+        return separaELe(PreparaUtf8(DecodificaBytes(bytes)));
+    return separaELe(TextoAnsi::AjustaAnsi(TextoAnsi::DeAnsi(bytes)));
 }
 
 bool TNotasFiscais::LoadFromString(const QString &AXMLString, bool)
 {
-    QString W;
-    if (DeclaraUtf8(AXMLString)) {
-        W = DecodificaUtf8(AXMLString);
-        const qsizetype ini = W.indexOf(QLatin1String("<?"));
-        const qsizetype fim = ini < 0 ? -1 : W.indexOf(QLatin1String("?>"), ini);
-        if (fim >= 0)
-            W.remove(ini, fim + 2 - ini);
-        W = PaginaCodigo::ajustaAnsi(W);
-    } else {
-        W = PaginaCodigo::ajustaAnsi(AXMLString);
-    }
+    if (DeclaraUtf8(AXMLString))
+        return separaELe(PreparaUtf8(DecodificaUtf8(AXMLString)));
+    return separaELe(TextoAnsi::AjustaAnsi(AXMLString));
+}
 
+bool TNotasFiscais::separaELe(const QString &W)
+{
     // W is cut from the front, document by document: [ini, fim) is what is left of it.
     qsizetype ini = 0, fim = W.size();
     Marcador nfe{QLatin1StringView("</NFe>")};

@@ -60,6 +60,10 @@ public:
     bool LoadFromString(const QString &AXMLString, bool GerarNFe = false);
 
 private:
+    bool carregaBytes(const QByteArray &bytes);
+    // Splits the prepared text (in the system code page) into documents and reads each one.
+    bool separaELe(const QString &W);
+
     std::vector<std::unique_ptr<NotaFiscal>> m_notas;
 };
 

@@ -8,6 +8,7 @@
 #include "nfe/NFeRTXT.h"
 #include "nfe/NotasFiscais.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 
@@ -110,9 +111,12 @@ void LerXml(benchmark::State &state, const QByteArray &bytes)
     }
     for (auto _ : state) {
         TNotasFiscais notas;
+        QByteArray copia = bytes;
+        QBuffer fluxo(&copia);
+        fluxo.open(QIODevice::ReadOnly);
         try {
-            // LoadFromFile without the disk: the bytes taken in the system code page.
-            benchmark::DoNotOptimize(notas.LoadFromString(PaginaCodigo::deAnsi(bytes)));
+            // LoadFromFile without the disk.
+            benchmark::DoNotOptimize(notas.LoadFromStream(fluxo));
         } catch (const ELumexo &e) {
             state.SkipWithError(e.what());
             return;

@@ -377,8 +377,9 @@ TEST(NFeR, Falhas)
         xml.replace(QString::fromUtf8(c.de), QString::fromUtf8(c.para));
         const QString m = Falha(xml);
         EXPECT_NE(m, QStringLiteral("(sem falha)"));
-        if (*c.mensagem)
+        if (*c.mensagem) {
             EXPECT_EQ(m, QString::fromUtf8(c.mensagem));
+        }
     }
     // The versao of an enclosing nfeProc does not stand in for the document's own.
     QString proc = NfeProc();

@@ -1,0 +1,36 @@
+#pragma once
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <vector>
+
+// Where each tag-like piece "<word" + delimiter starts in a text, so that "first '<' + word + '>'
+// (or ' ' or ':') at or after a position" is a lookup instead of a scan. A word is what follows '<'
+// up to the first '>', ' ' or ':' (at most MaxPalavra characters). Two views: exact, and with ASCII
+// letters folded to upper case (the field search ignores case). Built once per text, in one pass.
+class TIndiceTags {
+public:
+    static constexpr qsizetype MaxPalavra = 63;
+
+    explicit TIndiceTags(QStringView texto);
+
+    // Start of the first '<' + palavra + delimitador lying wholly inside [ini, fim) of the text;
+    // -1 when there is none; -2 when the piece cannot be looked up this way (the caller scans).
+    // With `dobrado`, palavra must already be in upper case and letter case is ignored.
+    qsizetype Primeira(bool dobrado, QStringView palavra, QChar delimitador, qsizetype ini, qsizetype fim) const;
+
+private:
+    struct Lista {
+        uint64_t chave = 0;
+        std::vector<qsizetype> posicoes; // increasing
+    };
+    struct Tabela {
+        std::vector<Lista> listas; // open addressing on chave; chave 0 = free
+        size_t usadas = 0;
+        void adiciona(uint64_t chave, qsizetype pos);
+        const Lista *busca(uint64_t chave) const;
+    };
+    QStringView m_texto;
+    Tabela m_exata, m_dobrada;
+};
