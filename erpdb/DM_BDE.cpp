@@ -10,6 +10,7 @@
 #include <unistd.h>
 #endif
 
+#include "app/core/Bibliot.h"
 #include "app/core/Mensagens.h"
 #include "app/core/UiPort.h"
 #include "erpdb/CaminhosErp.h"
@@ -170,9 +171,16 @@ void TDM_BDE::DataModuleCreate(const QStringList &argumentos)
     try {
         // The network-control database lives at the drive root; the aliases are its attachments.
         m_sessao.abre(CaminhosErp::pastaDaUnidade(m_unidade.at(0)));
-        // The ERP's two table passwords come from the installation's settings, never from code.
-        for (const char *var : {"LUMEXO_ERP_SENHA_1", "LUMEXO_ERP_SENHA_2"})
-            m_sessao.adicionaSenha(qEnvironmentVariable(var));
+        // The ERP's two table passwords come from the installation's settings, never from code:
+        // the environment first, then section "ERP" of the configuration file.
+        const std::pair<const char *, const char *> senhas[] = {{"LUMEXO_ERP_SENHA_1", "SENHA_TABELA_1"},
+                                                                {"LUMEXO_ERP_SENHA_2", "SENHA_TABELA_2"}};
+        for (const auto &[variavel, chave] : senhas) {
+            QString senha = qEnvironmentVariable(variavel);
+            if (senha.isEmpty())
+                senha = LeConfiguracao(QStringLiteral("ERP"), QString::fromLatin1(chave), QString());
+            m_sessao.adicionaSenha(senha);
+        }
     } catch (const ELumexo &e) {
         TMensagens::MSG_Erro(e.Message());
         return;
