@@ -10,8 +10,7 @@ const char *const MsgNaoEhNFe = "Arquivo näo carregado ! Näo é um XML de NF-e
 bool CarregaArquivoNFe(TNotasFiscais &notas, const QString &caminho)
 {
     QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw ELumexo(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(caminho, arquivo.errorString()));
+    AbreParaLeitura(arquivo);
     const QByteArray bytes = arquivo.readAll();
     arquivo.close();
     // A line holding "nfe" is a byte sequence "nfe" anywhere: a line break never falls inside it.

@@ -6,6 +6,7 @@
 #include "nfe/Substitui.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QStringDecoder>
 
@@ -63,6 +64,17 @@ struct Marcador {
 bool Branco(QChar c) { return c.unicode() <= 32; }
 
 } // namespace
+
+void AbreParaLeitura(QFile &arquivo)
+{
+    if (arquivo.open(QIODevice::ReadOnly))
+        return;
+    const QFileInfo info(arquivo.fileName());
+    const QString causa = !info.exists() ? QStringLiteral("o arquivo não existe.")
+                          : info.isDir() ? QStringLiteral("é uma pasta, não um arquivo.")
+                                         : QStringLiteral("sem permissão de leitura.");
+    throw ELumexo(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(arquivo.fileName(), causa));
+}
 
 bool DeclaraUtf8(QStringView texto)
 {
@@ -123,9 +135,7 @@ NotaFiscal &TNotasFiscais::Items(int i)
 bool TNotasFiscais::LoadFromFile(const QString &CaminhoArquivo, bool)
 {
     QFile arquivo(CaminhoArquivo);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw ELumexo(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2")
-                          .arg(CaminhoArquivo, arquivo.errorString()));
+    AbreParaLeitura(arquivo);
     const int antes = Count();
     const bool ok = carregaBytes(arquivo.readAll());
     if (ok)

@@ -2,6 +2,7 @@
 #include "nfe/NFe.h"
 #include "nfe/NFeR.h"
 
+#include <QFile>
 #include <QIODevice>
 #include <QString>
 
@@ -66,6 +67,9 @@ private:
 
     std::vector<std::unique_ptr<NotaFiscal>> m_notas;
 };
+
+// Opens the file for reading or raises ELumexo saying why it cannot (missing, a folder, no permission).
+void AbreParaLeitura(QFile &arquivo);
 
 // True when the first 50 characters declare UTF-8 (encoding="utf-8", any letter case).
 bool DeclaraUtf8(QStringView texto);

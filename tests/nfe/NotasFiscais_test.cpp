@@ -140,7 +140,14 @@ TEST(NotasFiscais, ArquivoInexistente)
 {
     TNotasFiscais notas;
     EXPECT_THROW(notas.LoadFromFile(QStringLiteral("/nao/existe.xml")), ELumexo);
-    EXPECT_THROW(CarregaArquivoNFe(notas, QStringLiteral("/nao/existe.xml")), ELumexo);
+    try {
+        CarregaArquivoNFe(notas, QStringLiteral("/nao/existe.xml"));
+        FAIL();
+    } catch (const ELumexo &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Não foi possível abrir o arquivo \"/nao/existe.xml\": o arquivo não existe."));
+    }
+    QTemporaryDir dir;
+    EXPECT_THROW(notas.LoadFromFile(dir.path()), ELumexo); // a folder
 }
 
 TEST(CarregaArquivoNFe, TipoDesconhecido)
