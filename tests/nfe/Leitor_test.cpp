@@ -294,3 +294,34 @@ TEST(Leitor, ReferenciasIguaisAoAlgoritmoLiteral)
         EXPECT_EQ(obtido, esperado == QStringLiteral("<falha>") ? esperado : TLeitor::Apara(esperado).toString());
     }
 }
+
+TEST(Leitor, CampoIgualAoAlgoritmoLiteral)
+{
+    // The literal rule: the first "<T>" and the first "</T>" of the upper-cased group.
+    const auto literal = [](const QString &g, const QString &tag) {
+        const QString G = g.toUpper(), T = tag.toUpper();
+        const qsizetype i = G.indexOf("<" + T + ">") + 1;
+        if (i == 0)
+            return QString();
+        const qsizetype s = i + T.size() + 2, e = G.indexOf("</" + T + ">") + 1;
+        if (e - s < 1)
+            return QString();
+        return TLeitor::Apara(QStringView(g).mid(s - 1, e - s)).toString();
+    };
+    QRandomGenerator rng(4321);
+    const QStringList pecas = {"<v>", "</v>", "<V>", "</V>", "<v a>", "x", " ", "<vv>", "</vv>", "<w>", "\n", ">", "<", "</v:", "<v:"};
+    for (int i = 0; i < 3000; ++i) {
+        QString s;
+        const int n = rng.bounded(14);
+        for (int j = 0; j < n; ++j)
+            s += pecas[rng.bounded(pecas.size())];
+        SCOPED_TRACE(s.toStdString());
+        TLeitor l;
+        // Also as a group cut out of a larger text, so the index works on a piece.
+        l.SetArquivo("<g>" + s + "</g><v>fora</v>");
+        l.Extrai(1, u"g");
+        const QString grupo = l.Grupo();
+        for (const char *tag : {"v", "V", "vv", "w"})
+            ASSERT_EQ(l.rCampo(tcEsp, QString::fromLatin1(tag)).toString(), literal(grupo, QString::fromLatin1(tag))) << tag;
+    }
+}
