@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang into build-fuzz and runs one of them.
-# Use: tools/fuzz/executar.sh [fuzz_loader|fuzz_txt] [SECONDS]   (defaults: fuzz_loader, 60)
+# Use: tools/fuzz/executar.sh [fuzz_loader|fuzz_txt] [SECONDS] [libFuzzer options...]
+#      (defaults: fuzz_loader, 60; e.g. -max_len=4096 for many small inputs per second)
 # The public NF-e files seed the corpus; new inputs go to build-fuzz/corpus-NAME, crashes to
 # build-fuzz/artefatos-NAME/.
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/../.." && pwd)"
 nome="${1:-fuzz_loader}"
 segundos="${2:-60}"
+shift $(( $# >= 2 ? 2 : $# ))
 build="$raiz/build-fuzz"
 cmake -S "$raiz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -19,4 +21,4 @@ sementes="$raiz/../shared/fixtures/nfe-public"
 extra=()
 [ -d "$sementes" ] && extra+=("$sementes/xml" "$sementes/txt")
 exec "$build/tools/fuzz/$nome" -max_total_time="$segundos" -rss_limit_mb=2048 -timeout=10 \
-  -artifact_prefix="$artefatos" "$corpus" "${extra[@]}"
+  -artifact_prefix="$artefatos" "$@" "$corpus" "${extra[@]}"
