@@ -19,6 +19,9 @@ public:
     // Reads the whole document; returns true or raises ELumexo.
     bool LerXml();
 
+    // More items than this refuse the document (the layout allows 990).
+    static constexpr int MaxItens = 10000;
+
 private:
     // Field helpers over the current group of Leitor.
     QString txt(QStringView tag) { return Leitor.rTexto(tcStr, tag); }

@@ -1,6 +1,7 @@
 // The items of TNFeR::LerXml: each det element is cut out of the item section and read on its own.
 #include "nfe/NFeR.h"
 
+#include "app/core/Erro.h"
 #include "nfe/TextoAnsi.h"
 
 namespace {
@@ -61,6 +62,11 @@ void TNFeR::lerItens()
     NFe.Det.Clear();
     int k = 0;
     while (D.contains(QLatin1String("<det nItem="))) {
+        // Each item costs kilobytes in memory: a text of millions of empty det elements must not
+        // exhaust it. The layout allows 990 items.
+        if (k >= MaxItens)
+            throw ELumexo(QStringLiteral("O documento tem mais de %1 itens (det); o leiaute da NF-e admite 990. "
+                                         "Arquivo recusado.").arg(MaxItens));
         Leitor.SetArquivoParte(D.data() - base.data(), D.size());
 
         const qsizetype pn = D.indexOf(QLatin1String("nItem=")) + 6;

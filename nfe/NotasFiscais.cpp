@@ -175,6 +175,7 @@ bool TNotasFiscais::separaELe(const QString &W)
     Marcador nfe{QLatin1StringView("</NFe>")};
     Marcador nfeProc{QLatin1StringView("</nfeProc>")};
     Marcador procNFe{QLatin1StringView("</procNFe>")};
+    int lidos = 0;
     for (;;) {
         const qsizetype N = nfe.proxima(W, ini);
         if (N < 0 || N >= fim)
@@ -185,6 +186,8 @@ bool TNotasFiscais::separaELe(const QString &W)
         // The document runs through its closing tag and one character more; the rest starts at that
         // character.
         qsizetype corte = (P < 0 || P >= fim) ? N + 6 : P + 10;
+        if (++lidos > MaxDocumentos)
+            throw ELumexo(QStringLiteral("O texto contém mais de %1 documentos NF-e. Arquivo recusado.").arg(MaxDocumentos));
         const QString documento = W.mid(ini, std::min(corte + 1, fim) - ini);
         ini = std::min(corte, fim);
         while (ini < fim && Branco(W[ini]))

@@ -42,6 +42,8 @@ public:
 class TNotasFiscais {
 public:
     TConfiguracaoNFe Configuracao;
+    // A text with more documents than this is refused (each one costs kilobytes in memory).
+    static constexpr int MaxDocumentos = 10000;
 
     // Appends a fresh document and returns it.
     NotaFiscal &Add();

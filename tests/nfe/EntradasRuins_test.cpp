@@ -114,8 +114,16 @@ TEST(EntradasRuins, RepeticoesEnormes)
     EXPECT_EQ(notas[0].NFe.pag.Count(), 20000);
     EXPECT_EQ(notas[0].NFe.InfAdic.infCpl, QStringLiteral("A").repeated(200000));
 
-    // Thousands of documents in one text.
+    // Thousands of documents in one text; past the limit the text is refused, not loaded into memory.
     EXPECT_EQ(Carrega(NFe().repeated(2000)), QString());
+    const QString minimo = QStringLiteral("<NFe><infNFe Id=\"NFe1\" versao=\"4.00\"></infNFe></NFe>");
+    EXPECT_TRUE(Carrega(minimo.repeated(TNotasFiscais::MaxDocumentos + 1)).contains(QLatin1String("mais de 10000 documentos")));
+    // Millions of empty items in one document: refused past the limit.
+    Partes vazios;
+    vazios.itens = QStringLiteral("<det nItem=\"1\"></det>").repeated(TNFeR::MaxItens + 1);
+    EXPECT_TRUE(Carrega(NFe(vazios)).contains(QLatin1String("mais de 10000 itens")));
+    vazios.itens = QStringLiteral("<det nItem=\"1\"></det>").repeated(TNFeR::MaxItens);
+    EXPECT_EQ(Carrega(NFe(vazios)), QString());
     // Thousands of closing tags without documents.
     EXPECT_EQ(Carrega(QStringLiteral("</NFe>").repeated(100000)), QStringLiteral("Não encontrei o atributo: Id"));
 }
