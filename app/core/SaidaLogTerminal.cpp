@@ -2,19 +2,11 @@
 
 #include <QByteArray>
 
-#ifdef Q_OS_WIN
-#include <io.h>
-#define lumexo_isatty _isatty
-#define lumexo_fileno _fileno
-#else
-#include <unistd.h>
-#define lumexo_isatty isatty
-#define lumexo_fileno fileno
-#endif
+#include "app/core/Terminal.h"
 
 SaidaLogTerminal::SaidaLogTerminal(FILE *fluxo, Cores cores)
     : m_fluxo(fluxo),
-      m_cores(cores == Cores::Sempre || (cores == Cores::Automatico && fluxo && lumexo_isatty(lumexo_fileno(fluxo))))
+      m_cores(cores == Cores::Sempre || (cores == Cores::Automatico && EhTerminal(fluxo)))
 {
 }
 

@@ -1,17 +1,9 @@
 #include "app/core/UiPortTerminal.h"
 
-#ifdef Q_OS_WIN
-#include <io.h>
-#define lumexo_isatty _isatty
-#define lumexo_fileno _fileno
-#else
-#include <unistd.h>
-#define lumexo_isatty isatty
-#define lumexo_fileno fileno
-#endif
+#include "app/core/Terminal.h"
 
 UiPortTerminal::UiPortTerminal(RespostaConfirmacao resposta, FILE *saida)
-    : m_resposta(resposta), m_saida(saida), m_terminal(saida && lumexo_isatty(lumexo_fileno(saida)))
+    : m_resposta(resposta), m_saida(saida), m_terminal(EhTerminal(saida))
 {
 }
 
