@@ -20,46 +20,50 @@ inline uint64_t Fecha(uint64_t h, char16_t delimitador)
 
 } // namespace
 
-void TIndiceTags::Tabela::adiciona(uint64_t chave, qsizetype pos)
+TIndiceTags::Tabela::Entrada &TIndiceTags::Tabela::entrada(uint64_t chave)
 {
-    if ((usadas + 1) * 2 > listas.size()) {
-        std::vector<Lista> antigas = std::move(listas);
-        listas.assign(std::max<size_t>(64, antigas.size() * 2), Lista{});
-        usadas = 0;
-        for (Lista &l : antigas)
-            if (l.chave) {
-                size_t i = l.chave & (listas.size() - 1);
-                while (listas[i].chave)
-                    i = (i + 1) & (listas.size() - 1);
-                listas[i] = std::move(l);
-                ++usadas;
+    if ((usadas + 1) * 2 > entradas.size()) {
+        std::vector<Entrada> antigas = std::move(entradas);
+        entradas.assign(std::max<size_t>(64, antigas.size() * 2), Entrada{});
+        for (const Entrada &e : antigas)
+            if (e.chave) {
+                size_t i = e.chave & (entradas.size() - 1);
+                while (entradas[i].chave)
+                    i = (i + 1) & (entradas.size() - 1);
+                entradas[i] = e;
             }
     }
-    size_t i = chave & (listas.size() - 1);
-    while (listas[i].chave && listas[i].chave != chave)
-        i = (i + 1) & (listas.size() - 1);
-    if (!listas[i].chave) {
-        listas[i].chave = chave;
+    size_t i = chave & (entradas.size() - 1);
+    while (entradas[i].chave && entradas[i].chave != chave)
+        i = (i + 1) & (entradas.size() - 1);
+    if (!entradas[i].chave) {
+        entradas[i].chave = chave;
         ++usadas;
     }
-    listas[i].posicoes.push_back(pos);
+    return entradas[i];
 }
 
-const TIndiceTags::Lista *TIndiceTags::Tabela::busca(uint64_t chave) const
+const TIndiceTags::Tabela::Entrada *TIndiceTags::Tabela::busca(uint64_t chave) const
 {
-    if (listas.empty())
+    if (entradas.empty())
         return nullptr;
-    size_t i = chave & (listas.size() - 1);
-    while (listas[i].chave) {
-        if (listas[i].chave == chave)
-            return &listas[i];
-        i = (i + 1) & (listas.size() - 1);
+    size_t i = chave & (entradas.size() - 1);
+    while (entradas[i].chave) {
+        if (entradas[i].chave == chave)
+            return &entradas[i];
+        i = (i + 1) & (entradas.size() - 1);
     }
     return nullptr;
 }
 
 TIndiceTags::TIndiceTags(QStringView texto) : m_texto(texto)
 {
+    struct Tag {
+        uint64_t exata, dobrada;
+        qsizetype pos;
+    };
+    std::vector<Tag> tags;
+    tags.reserve(size_t(texto.size() / 16));
     const char16_t *d = texto.utf16();
     const qsizetype n = texto.size();
     for (qsizetype k = texto.indexOf(u'<'); k >= 0; k = texto.indexOf(u'<', k + 1)) {
@@ -73,8 +77,27 @@ TIndiceTags::TIndiceTags(QStringView texto) : m_texto(texto)
         }
         if (j == k + 1 || j >= n || !Delimita(d[j]))
             continue;
-        m_exata.adiciona(Fecha(exata, d[j]), k);
-        m_dobrada.adiciona(Fecha(dobrada, d[j]), k);
+        tags.push_back({Fecha(exata, d[j]), Fecha(dobrada, d[j]), k});
+    }
+    // Count per key, lay the lists out one after the other, then fill them in text order.
+    for (const Tag &t : tags) {
+        ++m_exata.entrada(t.exata).n;
+        ++m_dobrada.entrada(t.dobrada).n;
+    }
+    for (Tabela *tab : {&m_exata, &m_dobrada}) {
+        size_t ini = 0;
+        for (Tabela::Entrada &e : tab->entradas) {
+            e.ini = ini;
+            ini += e.n;
+            e.n = 0;
+        }
+        tab->posicoes.resize(ini);
+    }
+    for (const Tag &t : tags) {
+        Tabela::Entrada &e = m_exata.entrada(t.exata);
+        m_exata.posicoes[e.ini + e.n++] = t.pos;
+        Tabela::Entrada &f = m_dobrada.entrada(t.dobrada);
+        m_dobrada.posicoes[f.ini + f.n++] = t.pos;
     }
 }
 
@@ -88,11 +111,13 @@ qsizetype TIndiceTags::Primeira(bool dobrado, QStringView palavra, QChar delimit
             return -2;
         h = (h ^ (dobrado ? Dobra(c.unicode()) : c.unicode())) * FnvPrimo;
     }
-    const Lista *l = (dobrado ? m_dobrada : m_exata).busca(Fecha(h, delimitador.unicode()));
+    const Tabela &tab = dobrado ? m_dobrada : m_exata;
+    const Tabela::Entrada *l = tab.busca(Fecha(h, delimitador.unicode()));
     if (!l)
         return -1;
     const qsizetype tam = palavra.size() + 2;
-    for (auto it = std::lower_bound(l->posicoes.begin(), l->posicoes.end(), ini); it != l->posicoes.end(); ++it) {
+    const auto inicio = tab.posicoes.begin() + qsizetype(l->ini), fimLista = inicio + qsizetype(l->n);
+    for (auto it = std::lower_bound(inicio, fimLista, ini); it != fimLista; ++it) {
         const qsizetype k = *it;
         if (k + tam > fim)
             return -1;

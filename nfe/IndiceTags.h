@@ -21,15 +21,17 @@ public:
     qsizetype Primeira(bool dobrado, QStringView palavra, QChar delimitador, qsizetype ini, qsizetype fim) const;
 
 private:
-    struct Lista {
-        uint64_t chave = 0;
-        std::vector<qsizetype> posicoes; // increasing
-    };
+    // Key -> its positions, all lists in one array (few allocations: small documents are common).
     struct Tabela {
-        std::vector<Lista> listas; // open addressing on chave; chave 0 = free
+        struct Entrada {
+            uint64_t chave = 0; // 0 = free slot
+            size_t ini = 0, n = 0;
+        };
+        std::vector<Entrada> entradas; // open addressing on chave
         size_t usadas = 0;
-        void adiciona(uint64_t chave, qsizetype pos);
-        const Lista *busca(uint64_t chave) const;
+        std::vector<qsizetype> posicoes; // the lists, each increasing
+        Entrada &entrada(uint64_t chave);
+        const Entrada *busca(uint64_t chave) const;
     };
     QStringView m_texto;
     Tabela m_exata, m_dobrada;
