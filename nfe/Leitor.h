@@ -20,8 +20,9 @@ enum TpcnTipoCampo : int {
 // Absent groups and elements read as empty; only strict date/time and character-reference
 // conversions fail (ELumexo).
 //
-// Groups are windows on a shared copy of the text, never copies, and each text is upper-cased at most
-// once, so reading a document costs time in proportion to its size.
+// Groups are windows on a shared copy of the text, never copies, and every tag search goes through an
+// index of the text's tags built once (TIndiceTags), so reading a document costs time in proportion to
+// its size.
 class TLeitor {
 public:
     TLeitor();
