@@ -449,6 +449,8 @@ QString TLeitor::rAtributo(QStringView atributo, QStringView tag)
 
 QString TLeitor::ResolveReferencias(QStringView texto)
 {
+    if (!texto.contains(u'&'))
+        return Apara(texto).toString();
     QString r = texto.toString();
     if (r.contains(u'&')) {
         SubstituiTodos(r, QLatin1StringView("&amp;"), u"&");
@@ -505,35 +507,34 @@ bool TLeitor::ConverteDecimal(QStringView texto, double &valor)
 {
     const QStringView s = Apara(texto);
     // [sign] digits [sep digits] [e [sign] digits], at least one digit before the exponent.
-    QByteArray numero;
-    numero.reserve(s.size());
+    QVarLengthArray<char, 64> numero;
     qsizetype i = 0;
     const qsizetype n = s.size();
     if (i < n && (s[i] == u'+' || s[i] == u'-'))
-        numero += char(s[i++].unicode());
+        numero.append(char(s[i++].unicode()));
     int digitos = 0;
     while (i < n && s[i] >= u'0' && s[i] <= u'9') {
-        numero += char(s[i++].unicode());
+        numero.append(char(s[i++].unicode()));
         ++digitos;
     }
     if (i < n && (s[i] == u'.' || s[i] == u',')) {
-        numero += '.';
+        numero.append('.');
         ++i;
         while (i < n && s[i] >= u'0' && s[i] <= u'9') {
-            numero += char(s[i++].unicode());
+            numero.append(char(s[i++].unicode()));
             ++digitos;
         }
     }
     if (digitos == 0)
         return false;
     if (i < n && (s[i] == u'e' || s[i] == u'E')) {
-        numero += 'e';
+        numero.append('e');
         ++i;
         if (i < n && (s[i] == u'+' || s[i] == u'-'))
-            numero += char(s[i++].unicode());
+            numero.append(char(s[i++].unicode()));
         int exp = 0;
         while (i < n && s[i] >= u'0' && s[i] <= u'9') {
-            numero += char(s[i++].unicode());
+            numero.append(char(s[i++].unicode()));
             ++exp;
         }
         if (exp == 0)
@@ -541,6 +542,7 @@ bool TLeitor::ConverteDecimal(QStringView texto, double &valor)
     }
     if (i != n)
         return false;
+    numero.append('\0');
     const double v = std::strtod(numero.constData(), nullptr);
     if (!std::isfinite(v))
         return false;
