@@ -14,13 +14,16 @@ bool CarregaArquivoNFe(TNotasFiscais &notas, const QString &caminho)
     const QByteArray bytes = arquivo.readAll();
     arquivo.close();
     // A line holding "nfe" is a byte sequence "nfe" anywhere: a line break never falls inside it.
-    if (!bytes.contains("nfe"))
+    // A TXT NF-e writes "NFe" only in mixed case, so the lower-case test alone would refuse every
+    // one of them: a file that starts like a TXT NF-e of a known layout is an NF-e too.
+    const bool pareceTxt = TNFeRTXT::PareceTxt(bytes);
+    if (!pareceTxt && !bytes.contains("nfe"))
         throw ELumexo(QString::fromUtf8(MsgNaoEhNFe));
 
     notas.Clear();
     // The TXT reader declines anything that does not start like a TXT NF-e; asking first spares
     // splitting a large XML file into lines for nothing.
-    if (TNFeRTXT::PareceTxt(bytes)) {
+    if (pareceTxt) {
         NotaFiscal &nota = notas.Add();
         TNFeRTXT txt(nota.NFe);
         txt.CarregarConteudo(bytes);

@@ -145,11 +145,22 @@ QStringList TNFeRTXT::Linhas(const QByteArray &bytes)
         if (utf8.hasError())
             texto = PaginaCodigo::deAnsi(dados);
     }
-    texto.replace(QLatin1StringView("\r\n"), QLatin1StringView("\n"));
-    texto.replace(u'\r', u'\n');
-    QStringList linhas = texto.split(u'\n');
-    if (!linhas.isEmpty() && linhas.last().isEmpty())
-        linhas.removeLast(); // the line break that ends the last line does not start another
+    // CRLF, LF and a lone CR all end a line; one pass, so a large file costs what it weighs.
+    QStringList linhas;
+    qsizetype inicio = 0;
+    const qsizetype n = texto.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = texto[i];
+        if (c != u'\n' && c != u'\r')
+            continue;
+        linhas.append(texto.mid(inicio, i - inicio));
+        if (c == u'\r' && i + 1 < n && texto[i + 1] == u'\n')
+            ++i;
+        inicio = i + 1;
+    }
+    // The line break that ends the last line does not start another.
+    if (inicio < n)
+        linhas.append(texto.mid(inicio));
     return linhas;
 }
 

@@ -1,4 +1,5 @@
 // The record rules of the TXT reader: one function per record type or family of types.
+#include "nfe/NFeR.h"
 #include "nfe/NFeRTXT.h"
 
 #include "app/core/Erro.h"
@@ -241,6 +242,10 @@ void TNFeRTXT::lerAutXML()
 
 void TNFeRTXT::lerH()
 {
+    // Each item costs kilobytes in memory: a file of millions of H lines must not exhaust it.
+    if (m_doc->Det.Count() >= TNFeR::MaxItens)
+        falhaRegistro(QStringLiteral("o documento tem mais de %1 itens; o leiaute da NF-e admite 990.")
+                          .arg(TNFeR::MaxItens));
     TDetCollectionItem &item = m_doc->Det.Add();
     item.Prod.nItem = m_doc->Det.Count();
     item.infAdProd = str("infAdProd");

@@ -1,4 +1,5 @@
 // The TXT NF-e reader: recognising a file, converting fields, and the rule of each record type.
+#include "nfe/NFeR.h"
 #include "nfe/NFeRTXT.h"
 
 #include "app/core/Erro.h"
@@ -139,6 +140,35 @@ TEST(NFeRTXT, FileLinesAreReadInUtf8OrInTheWindowsCodePage)
         EXPECT_EQ(nfe.Ide.natOp, QStringLiteral("Remessa de produção"));
         EXPECT_EQ(nfe.Ide.nNF, 9);
     }
+}
+
+TEST(NFeRTXT, EveryKindOfLineBreakEndsALine)
+{
+    struct Caso {
+        const char *nome;
+        QByteArray texto;
+        QStringList linhas;
+    } casos[] = {
+        {"LF", "a\nb\n", {"a", "b"}},
+        {"CRLF", "a\r\nb\r\n", {"a", "b"}},
+        {"CR sozinho", "a\rb\r", {"a", "b"}},
+        {"misturadas", "a\r\n\rb\nc", {"a", "", "b", "c"}},
+        {"linhas vazias no fim", "a\n\n", {"a", ""}},
+        {"vazio", "", {}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(TNFeRTXT::Linhas(c.texto), c.linhas);
+    }
+}
+
+TEST(NFeRTXT, MoreItemsThanAnyDocumentCanHaveAreRefused)
+{
+    QString corpo;
+    for (int i = 0; i <= TNFeR::MaxItens; ++i)
+        corpo += QStringLiteral("H|%1||\r\n").arg(i + 1);
+    const QString msg = falha(corpo);
+    EXPECT_TRUE(msg.contains(QStringLiteral("mais de %1 itens").arg(TNFeR::MaxItens))) << msg.toStdString();
 }
 
 TEST(NFeRTXT, IdAndVersionComeFromTheALine)

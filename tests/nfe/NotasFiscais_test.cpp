@@ -197,3 +197,25 @@ TEST(CarregaArquivoNFe, ArquivoTxtVaiParaOLeitorTxt)
     EXPECT_GT(notas[0].NFe.Det.Count(), 0);
     EXPECT_TRUE(notas[0].XMLOriginal.isEmpty()); // not read as XML
 }
+
+// Every public TXT file is taken for an NF-e and read by the TXT reader, though none of them
+// writes "nfe" in lower case.
+TEST(CarregaArquivoNFe, TodoTxtPublicoEhLidoComoTxt)
+{
+    const QDir pasta(QStringLiteral(LUMEXO_FIXTURES_DIR "/nfe-public/txt"));
+    const QStringList arquivos = pasta.entryList({QStringLiteral("*.txt")}, QDir::Files);
+    if (arquivos.isEmpty())
+        GTEST_SKIP() << "arquivos públicos ausentes";
+    for (const QString &nome : arquivos) {
+        SCOPED_TRACE(nome.toStdString());
+        TNotasFiscais notas;
+        try {
+            ASSERT_TRUE(CarregaArquivoNFe(notas, pasta.filePath(nome)));
+        } catch (const ELumexo &e) {
+            FAIL() << e.Message().toStdString();
+        }
+        ASSERT_GE(notas.Count(), 1);
+        EXPECT_TRUE(notas[0].XMLOriginal.isEmpty()); // not read as XML
+        EXPECT_GT(notas[0].NFe.Det.Count(), 0);
+    }
+}
