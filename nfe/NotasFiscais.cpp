@@ -63,6 +63,45 @@ struct Marcador {
 
 bool Branco(QChar c) { return c.unicode() <= 32; }
 
+enum class Declaracao { Nenhuma, Utf8, Outra };
+
+// The encoding the XML declaration at the start of the bytes names, however it is quoted or spaced.
+Declaracao CodificacaoDeclarada(const QByteArray &bytes)
+{
+    const QByteArray inicio = bytes.left(256);
+    const qsizetype ini = inicio.indexOf("<?xml");
+    if (ini < 0 || ini > 4) // only a byte order mark may come before the declaration
+        return Declaracao::Nenhuma;
+    const qsizetype fim = inicio.indexOf("?>", ini);
+    if (fim < 0)
+        return Declaracao::Nenhuma;
+    const QByteArray decl = inicio.mid(ini, fim - ini).toLower();
+    qsizetype p = decl.indexOf("encoding");
+    if (p < 0)
+        return Declaracao::Nenhuma;
+    p += 8;
+    while (p < decl.size() && (decl[p] == ' ' || decl[p] == '=' || decl[p] == '"' || decl[p] == '\''))
+        ++p;
+    const QByteArray nome = decl.mid(p, 5);
+    return nome == "utf-8" || nome.startsWith("utf8") ? Declaracao::Utf8 : Declaracao::Outra;
+}
+
+// Valid UTF-8 holding letters outside ASCII (pure ASCII reads the same either way); empty otherwise.
+QString Utf8Valido(const QByteArray &bytes)
+{
+    bool ascii = true;
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii)
+        return {};
+    QStringDecoder decodificador(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString r = decodificador.decode(bytes);
+    return decodificador.hasError() ? QString() : r;
+}
+
 } // namespace
 
 void AbreParaLeitura(QFile &arquivo)
@@ -158,6 +197,15 @@ bool TNotasFiscais::carregaBytes(const QByteArray &bytes)
     // the whole text there and back when it declares UTF-8.
     if (DeclaraUtf8(TextoAnsi::DeAnsi(bytes.left(50))))
         return separaELe(PreparaUtf8(DecodificaBytes(bytes)));
+    // A file that names no encoding is UTF-8 by the XML rules, and some writers name UTF-8 with single
+    // quotes or blanks. Taken byte by byte in the system code page, their accented names would reach
+    // the ERP garbled ("Ã§"), so valid UTF-8 in such a file is read as UTF-8.
+    const Declaracao declarada = CodificacaoDeclarada(bytes);
+    if (declarada != Declaracao::Outra) {
+        const QString texto = Utf8Valido(bytes);
+        if (!texto.isEmpty())
+            return separaELe(declarada == Declaracao::Utf8 ? PreparaUtf8(texto) : TextoAnsi::AjustaAnsi(texto));
+    }
     return separaELe(TextoAnsi::AjustaAnsi(TextoAnsi::DeAnsi(bytes)));
 }
 

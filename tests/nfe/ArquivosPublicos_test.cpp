@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -94,7 +95,11 @@ TEST(ArquivosPublicos, ConferemComLeituraIndependente)
         {
             QFile arq(caminho);
             arq.open(QIODevice::ReadOnly);
-            g_utf8 = DeclaraUtf8(PaginaCodigo::deAnsi(arq.read(50)));
+            // Read as UTF-8 when it says so, and when it names no encoding but its bytes are UTF-8.
+            const QByteArray bytes = arq.readAll();
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            (void)utf8.decode(bytes);
+            g_utf8 = DeclaraUtf8(PaginaCodigo::deAnsi(bytes.left(50))) || !utf8.hasError();
         }
         TNotasFiscais notas;
         ASSERT_NO_THROW(ASSERT_TRUE(notas.LoadFromFile(caminho)));

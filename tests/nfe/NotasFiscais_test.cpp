@@ -219,3 +219,34 @@ TEST(CarregaArquivoNFe, TodoTxtPublicoEhLidoComoTxt)
         EXPECT_GT(notas[0].NFe.Det.Count(), 0);
     }
 }
+
+// Accented names survive whatever way the file names (or does not name) its encoding, as long as
+// the bytes are what it says or valid UTF-8.
+TEST(TNotasFiscais, CodificacaoDoArquivo)
+{
+    const QString doc = NFe();
+    ASSERT_TRUE(doc.contains(QLatin1String("<xNome>EMITENTE LTDA</xNome>")));
+    QString comAcento = doc;
+    comAcento.replace(QLatin1String("<xNome>EMITENTE LTDA</xNome>"), QStringLiteral("<xNome>AÇÃO & CIA</xNome>"));
+    comAcento.replace(QLatin1String("& CIA"), QLatin1String("&amp; CIA"));
+    struct Caso {
+        const char *nome;
+        QByteArray bytes;
+    } casos[] = {
+        {"UTF-8 declarado", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + comAcento.toUtf8()},
+        {"UTF-8 sem declaração", comAcento.toUtf8()},
+        {"UTF-8 com BOM e sem declaração", "\xEF\xBB\xBF" + comAcento.toUtf8()},
+        {"UTF-8 declarado com aspas simples", "<?xml version='1.0' encoding='utf-8'?>" + comAcento.toUtf8()},
+        {"declaração sem codificação", "<?xml version=\"1.0\"?>" + comAcento.toUtf8()},
+        {"ISO-8859-1 declarado", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + comAcento.toLatin1()},
+        {"Windows-1252 sem declaração", PaginaCodigo::paraAnsi(comAcento)},
+    };
+    QTemporaryDir dir;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        TNotasFiscais notas;
+        ASSERT_TRUE(notas.LoadFromFile(Grava(dir, "cod.xml", c.bytes)));
+        ASSERT_EQ(notas.Count(), 1);
+        EXPECT_EQ(notas[0].NFe.Emit.xNome.toStdString(), "AÇÃO & CIA");
+    }
+}
