@@ -23,7 +23,7 @@
 
 namespace {
 
-// Delphi's Insert: before the 1-based position, clamped to the text.
+// Inserts before the 1-based position, clamped to the text.
 void insere(QString &texto, const QString &marca, int posicao)
 {
     const qsizetype i = std::clamp<qsizetype>(posicao - 1, 0, texto.size());

@@ -25,7 +25,7 @@ TDateTime deDataHora(const QDateTime &dt)
         return 0.0;
     const double dia = deData(dt.date());
     const double hora = deHora(dt.time());
-    // Before the epoch the fraction still counts forward in the day (Delphi's convention).
+    // Before the epoch the fraction still counts forward in the day: -1.25 is 1899-12-29 06:00.
     return dia >= 0 ? dia + hora : dia - hora;
 }
 
