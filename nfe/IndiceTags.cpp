@@ -58,8 +58,19 @@ const TIndiceTags::Tabela::Entrada *TIndiceTags::Tabela::busca(uint64_t chave) c
 
 TIndiceTags::TIndiceTags(QStringView texto) : m_texto(texto)
 {
+    // One pass over the text hashes each tag exactly and numbers its distinct pieces (a document has
+    // thousands of tags but a few hundred distinct ones); the folded keys and the two tables are then
+    // made per distinct piece, and the position lists filled from the numbers.
+    struct Distinta {
+        uint64_t exata;
+        qsizetype primeira; // where it first occurs, to fold it afterwards
+        size_t n = 0;
+        size_t ixExata = 0, ixDobrada = 0;
+    };
+    std::vector<Distinta> distintas;
+    std::vector<uint32_t> vagas(256, 0); // open addressing on the exact key: distinct number + 1
     struct Tag {
-        uint64_t exata, dobrada;
+        uint32_t distinta;
         qsizetype pos;
     };
     std::vector<Tag> tags;
@@ -67,22 +78,50 @@ TIndiceTags::TIndiceTags(QStringView texto) : m_texto(texto)
     const char16_t *d = texto.utf16();
     const qsizetype n = texto.size();
     for (qsizetype k = texto.indexOf(u'<'); k >= 0; k = texto.indexOf(u'<', k + 1)) {
-        uint64_t exata = FnvBase, dobrada = FnvBase;
+        uint64_t exata = FnvBase;
         qsizetype j = k + 1;
         const qsizetype limite = std::min(n, k + 1 + MaxPalavra);
         while (j < limite && !Delimita(d[j])) {
             exata = (exata ^ d[j]) * FnvPrimo;
-            dobrada = (dobrada ^ Dobra(d[j])) * FnvPrimo;
             ++j;
         }
         if (j == k + 1 || j >= n || !Delimita(d[j]))
             continue;
-        tags.push_back({Fecha(exata, d[j]), Fecha(dobrada, d[j]), k});
+        exata = Fecha(exata, d[j]);
+        if ((distintas.size() + 1) * 2 > vagas.size()) {
+            vagas.assign(vagas.size() * 2, 0);
+            for (size_t id = 0; id < distintas.size(); ++id) {
+                size_t i = distintas[id].exata & (vagas.size() - 1);
+                while (vagas[i])
+                    i = (i + 1) & (vagas.size() - 1);
+                vagas[i] = uint32_t(id + 1);
+            }
+        }
+        size_t i = exata & (vagas.size() - 1);
+        while (vagas[i] && distintas[vagas[i] - 1].exata != exata)
+            i = (i + 1) & (vagas.size() - 1);
+        if (!vagas[i]) {
+            distintas.push_back({exata, k});
+            vagas[i] = uint32_t(distintas.size());
+        }
+        const uint32_t id = vagas[i] - 1;
+        ++distintas[id].n;
+        tags.push_back({id, k});
     }
-    // Count per key, lay the lists out one after the other, then fill them in text order.
-    for (const Tag &t : tags) {
-        ++m_exata.entrada(t.exata).n;
-        ++m_dobrada.entrada(t.dobrada).n;
+    // Keys into the tables, counts per key, lists laid out one after the other.
+    for (Distinta &t : distintas) {
+        uint64_t dobrada = FnvBase;
+        qsizetype j = t.primeira + 1;
+        while (!Delimita(d[j]))
+            dobrada = (dobrada ^ Dobra(d[j++])) * FnvPrimo;
+        dobrada = Fecha(dobrada, d[j]);
+        m_exata.entrada(t.exata).n += t.n;
+        m_dobrada.entrada(dobrada).n += t.n;
+        t.ixDobrada = dobrada; // the key, until the tables stop growing
+    }
+    for (Distinta &t : distintas) {
+        t.ixExata = size_t(&m_exata.entrada(t.exata) - m_exata.entradas.data());
+        t.ixDobrada = size_t(&m_dobrada.entrada(t.ixDobrada) - m_dobrada.entradas.data());
     }
     for (Tabela *tab : {&m_exata, &m_dobrada}) {
         size_t ini = 0;
@@ -94,9 +133,10 @@ TIndiceTags::TIndiceTags(QStringView texto) : m_texto(texto)
         tab->posicoes.resize(ini);
     }
     for (const Tag &t : tags) {
-        Tabela::Entrada &e = m_exata.entrada(t.exata);
+        const Distinta &u = distintas[t.distinta];
+        Tabela::Entrada &e = m_exata.entradas[u.ixExata];
         m_exata.posicoes[e.ini + e.n++] = t.pos;
-        Tabela::Entrada &f = m_dobrada.entrada(t.dobrada);
+        Tabela::Entrada &f = m_dobrada.entradas[u.ixDobrada];
         m_dobrada.posicoes[f.ini + f.n++] = t.pos;
     }
 }
@@ -117,7 +157,12 @@ qsizetype TIndiceTags::Primeira(bool dobrado, QStringView palavra, QChar delimit
         return -1;
     const qsizetype tam = palavra.size() + 2;
     const auto inicio = tab.posicoes.begin() + qsizetype(l->ini), fimLista = inicio + qsizetype(l->n);
-    for (auto it = std::lower_bound(inicio, fimLista, ini); it != fimLista; ++it) {
+    // Fields are read in document order: the answer is usually at or just after the last one.
+    auto it = inicio + qsizetype(l->dica);
+    if (!(it < fimLista && *it >= ini && (it == inicio || *(it - 1) < ini)))
+        it = std::lower_bound(inicio, fimLista, ini);
+    l->dica = size_t(it - inicio);
+    for (; it != fimLista; ++it) {
         const qsizetype k = *it;
         if (k + tam > fim)
             return -1;

@@ -26,6 +26,7 @@ private:
         struct Entrada {
             uint64_t chave = 0; // 0 = free slot
             size_t ini = 0, n = 0;
+            mutable size_t dica = 0; // where the last search in this list stopped: reading goes forward
         };
         std::vector<Entrada> entradas; // open addressing on chave
         size_t usadas = 0;

@@ -61,7 +61,8 @@ void TNFeR::lerItens()
     QStringView D = ProximoItem(S);
     NFe.Det.Clear();
     int k = 0;
-    while (D.contains(QLatin1String("<det nItem="))) {
+    // D starts at the first "<det nItem=" of what is left, so it holds one exactly when it starts with it.
+    while (D.startsWith(u"<det nItem=")) {
         // Each item costs kilobytes in memory: a text of millions of empty det elements must not
         // exhaust it. The layout allows 990 items.
         if (k >= MaxItens)
@@ -69,7 +70,7 @@ void TNFeR::lerItens()
                                          "Arquivo recusado.").arg(MaxItens));
         Leitor.SetArquivoParte(D.data() - base.data(), D.size());
 
-        const qsizetype pn = D.indexOf(QLatin1String("nItem=")) + 6;
+        const qsizetype pn = 11; // just past "<det nItem="
         const qsizetype a1 = D.indexOf(m_aspas, pn);
         const qsizetype a2 = a1 < 0 ? -1 : D.indexOf(m_aspas, a1 + 1);
         const int N = inteiroEstrito(a1 < 0 || a2 < 0 ? QString() : D.mid(a1 + 1, a2 - a1 - 1).toString());
