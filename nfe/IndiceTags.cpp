@@ -43,6 +43,15 @@ TIndiceTags::Tabela::Entrada &TIndiceTags::Tabela::entrada(uint64_t chave)
     return entradas[i];
 }
 
+void TIndiceTags::Tabela::reserva(size_t chaves)
+{
+    size_t tam = 64;
+    while (tam < (chaves + 1) * 2)
+        tam *= 2;
+    if (entradas.empty())
+        entradas.assign(tam, Entrada{});
+}
+
 const TIndiceTags::Tabela::Entrada *TIndiceTags::Tabela::busca(uint64_t chave) const
 {
     if (entradas.empty())
@@ -68,7 +77,10 @@ TIndiceTags::TIndiceTags(QStringView texto) : m_texto(texto)
         size_t ixExata = 0, ixDobrada = 0;
     };
     std::vector<Distinta> distintas;
-    std::vector<uint32_t> vagas(256, 0); // open addressing on the exact key: distinct number + 1
+    size_t tamVagas = 64;
+    while (tamVagas < 4096 && tamVagas * 8 < size_t(texto.size() / 4))
+        tamVagas *= 2;
+    std::vector<uint32_t> vagas(tamVagas, 0); // open addressing on the exact key: distinct number + 1
     struct Tag {
         uint32_t distinta;
         qsizetype pos;
@@ -77,7 +89,12 @@ TIndiceTags::TIndiceTags(QStringView texto) : m_texto(texto)
     tags.reserve(size_t(texto.size() / 16));
     const char16_t *d = texto.utf16();
     const qsizetype n = texto.size();
-    for (qsizetype k = texto.indexOf(u'<'); k >= 0; k = texto.indexOf(u'<', k + 1)) {
+    for (qsizetype k = 0;; ++k) {
+        // A plain loop: the library search costs more per call than the few characters between tags.
+        while (k < n && d[k] != u'<')
+            ++k;
+        if (k >= n)
+            break;
         uint64_t exata = FnvBase;
         qsizetype j = k + 1;
         const qsizetype limite = std::min(n, k + 1 + MaxPalavra);
@@ -109,6 +126,8 @@ TIndiceTags::TIndiceTags(QStringView texto) : m_texto(texto)
         tags.push_back({id, k});
     }
     // Keys into the tables, counts per key, lists laid out one after the other.
+    m_exata.reserva(distintas.size());
+    m_dobrada.reserva(distintas.size());
     for (Distinta &t : distintas) {
         uint64_t dobrada = FnvBase;
         qsizetype j = t.primeira + 1;

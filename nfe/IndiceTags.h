@@ -32,6 +32,8 @@ private:
         size_t usadas = 0;
         std::vector<qsizetype> posicoes; // the lists, each increasing
         Entrada &entrada(uint64_t chave);
+        // Room for this many keys without growing (only before the first entrada).
+        void reserva(size_t chaves);
         const Entrada *busca(uint64_t chave) const;
     };
     QStringView m_texto;

@@ -16,6 +16,16 @@ QStringView Copia(QStringView s, qsizetype p, qsizetype n)
     return s.mid(p - 1, std::min(n, s.size() - (p - 1)));
 }
 
+// Whether s has a CR LF pair (a plain loop: the library search is slow for this).
+bool TemCRLF(QStringView s)
+{
+    const char16_t *d = s.utf16();
+    for (qsizetype i = 0, n = s.size() - 1; i < n; ++i)
+        if (d[i] == u'\r' && d[i + 1] == u'\n')
+            return true;
+    return false;
+}
+
 qsizetype Pos(QStringView agulha, QStringView texto)
 {
     const qsizetype p = texto.indexOf(agulha);
@@ -44,7 +54,7 @@ void TNFeR::lerItens()
     const qsizetype fim = A.indexOf(QLatin1String("<total"));
     if (ini >= 0 && fim > ini) {
         const QStringView secao = QStringView(A).mid(ini, fim - ini);
-        if (secao.contains(QLatin1String("\r\n"))) {
+        if (TemCRLF(secao)) {
             semQuebras = secao.toString();
             semQuebras.remove(QLatin1String("\r\n"));
             Leitor.SetArquivo(semQuebras);
