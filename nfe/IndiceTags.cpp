@@ -178,8 +178,16 @@ qsizetype TIndiceTags::Primeira(bool dobrado, QStringView palavra, QChar delimit
     const auto inicio = tab.posicoes.begin() + qsizetype(l->ini), fimLista = inicio + qsizetype(l->n);
     // Fields are read in document order: the answer is usually at or just after the last one.
     auto it = inicio + qsizetype(l->dica);
-    if (!(it < fimLista && *it >= ini && (it == inicio || *(it - 1) < ini)))
-        it = std::lower_bound(inicio, fimLista, ini);
+    if (it < fimLista && *it < ini) {
+        // Everything before the hint lies before ini too: step forward a little, else search the rest.
+        const auto limite = std::min(fimLista, it + 8);
+        while (it < limite && *it < ini)
+            ++it;
+        if (it == limite && it < fimLista && *it < ini)
+            it = std::lower_bound(it, fimLista, ini);
+    } else if (it != inicio && *(it - 1) >= ini) {
+        it = std::lower_bound(inicio, it, ini);
+    }
     l->dica = size_t(it - inicio);
     for (; it != fimLista; ++it) {
         const qsizetype k = *it;
