@@ -280,11 +280,19 @@ bool TLeitor::Extrai(int nivel, QStringView tagAbre, QStringView tagFecha, int o
         q = PosTag(t, false, O, u':');
     if (q == 0)
         return false;
-    t.ini += q - 1;
-    t.tam -= q - 1;
-    p = PosTag(t, false, barraC, u'>');
-    if (p == 0)
-        p = PosTag(t, false, barraC, u':');
+    // The window now starts at the opening tag, inside the piece already searched for the closing
+    // one: when the opening comes first, the first closing in the window is the one found above.
+    if (p == 0 || q <= p) {
+        p = p == 0 ? 0 : p - (q - 1);
+        t.ini += q - 1;
+        t.tam -= q - 1;
+    } else {
+        t.ini += q - 1;
+        t.tam -= q - 1;
+        p = PosTag(t, false, barraC, u'>');
+        if (p == 0)
+            p = PosTag(t, false, barraC, u':');
+    }
     t.tam = std::min(t.tam, p + L + 2);
     while (t.tam > 0 && t.vista().back().unicode() <= 32)
         --t.tam;
