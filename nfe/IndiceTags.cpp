@@ -9,6 +9,15 @@ constexpr uint64_t FnvPrimo = 1099511628211ull;
 
 inline char16_t Dobra(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; }
 
+// Index of the first '<' at or after k, n when none. Out of line: inside the indexing loop the
+// compiler kept the loop's state on the stack and paid several memory moves per character.
+[[gnu::noinline]] qsizetype ProximoMenor(const char16_t *d, qsizetype k, qsizetype n)
+{
+    while (k < n && d[k] != u'<')
+        ++k;
+    return k;
+}
+
 inline bool Delimita(char16_t c) { return c == u'>' || c == u' ' || c == u':'; }
 
 inline uint64_t Fecha(uint64_t h, char16_t delimitador)
@@ -80,19 +89,19 @@ TIndiceTags::TIndiceTags(QStringView texto) : m_texto(texto)
     size_t tamVagas = 64;
     while (tamVagas < 4096 && tamVagas * 8 < size_t(texto.size() / 4))
         tamVagas *= 2;
-    std::vector<uint32_t> vagas(tamVagas, 0); // open addressing on the exact key: distinct number + 1
+    std::vector<uint32_t> vagas(tamVagas, 0);
+    distintas.reserve(tamVagas / 2); // open addressing on the exact key: distinct number + 1
     struct Tag {
         uint32_t distinta;
         qsizetype pos;
     };
     std::vector<Tag> tags;
-    tags.reserve(size_t(texto.size() / 16));
+    tags.reserve(size_t(texto.size() / 8));
     const char16_t *d = texto.utf16();
     const qsizetype n = texto.size();
     for (qsizetype k = 0;; ++k) {
         // A plain loop: the library search costs more per call than the few characters between tags.
-        while (k < n && d[k] != u'<')
-            ++k;
+        k = ProximoMenor(d, k, n);
         if (k >= n)
             break;
         uint64_t exata = FnvBase;
@@ -134,13 +143,13 @@ TIndiceTags::TIndiceTags(QStringView texto) : m_texto(texto)
         while (!Delimita(d[j]))
             dobrada = (dobrada ^ Dobra(d[j++])) * FnvPrimo;
         dobrada = Fecha(dobrada, d[j]);
-        m_exata.entrada(t.exata).n += t.n;
-        m_dobrada.entrada(dobrada).n += t.n;
-        t.ixDobrada = dobrada; // the key, until the tables stop growing
-    }
-    for (Distinta &t : distintas) {
-        t.ixExata = size_t(&m_exata.entrada(t.exata) - m_exata.entradas.data());
-        t.ixDobrada = size_t(&m_dobrada.entrada(t.ixDobrada) - m_dobrada.entradas.data());
+        // The tables were sized for every key: entries do not move from here on.
+        Tabela::Entrada &e = m_exata.entrada(t.exata);
+        e.n += t.n;
+        t.ixExata = size_t(&e - m_exata.entradas.data());
+        Tabela::Entrada &f = m_dobrada.entrada(dobrada);
+        f.n += t.n;
+        t.ixDobrada = size_t(&f - m_dobrada.entradas.data());
     }
     for (Tabela *tab : {&m_exata, &m_dobrada}) {
         size_t ini = 0;
