@@ -458,7 +458,12 @@ QString TLeitor::rAtributo(QStringView atributo, QStringView tag)
 
 QString TLeitor::ResolveReferencias(QStringView texto)
 {
-    if (!texto.contains(u'&'))
+    // Most fields have no reference: a plain loop finds that for less than a library search call.
+    bool temReferencia = false;
+    const char16_t *d = texto.utf16();
+    for (qsizetype i = 0, n = texto.size(); i < n; ++i)
+        temReferencia |= d[i] == u'&';
+    if (!temReferencia)
         return Apara(texto).toString();
     QString r = texto.toString();
     if (r.contains(u'&')) {
