@@ -174,25 +174,14 @@ void TDataSetMemoria::CreateDataSet()
         }
     }
 
-    const TDataSetState anterior = m_estado;
-    reinicia([&] {
+    esvazia(TDataSetState::dsBrowse, [&] {
         m_campos = campos;
         m_porNome = porNome;
         m_posicao.clear();
         m_largura = 0;
         for (const TCampoMemoria &c : m_campos)
             m_posicao.append(c.Lookup ? -1 : m_largura++);
-        m_linhas.clear();
-        descartaPendente();
-        m_atual = -1;
-        m_bof = m_eof = true;
-        m_estado = TDataSetState::dsBrowse;
     });
-    if (notifica()) {
-        if (anterior != m_estado)
-            emit EstadoAlterado();
-        emit DadosAlterados(-1);
-    }
 }
 
 void TDataSetMemoria::Open()
@@ -203,31 +192,27 @@ void TDataSetMemoria::Open()
 
 void TDataSetMemoria::Close()
 {
-    if (m_estado == TDataSetState::dsInactive)
-        return;
-    reinicia([&] {
-        m_linhas.clear();
-        descartaPendente();
-        m_atual = -1;
-        m_bof = m_eof = true;
-        m_estado = TDataSetState::dsInactive;
-    });
-    if (notifica()) {
-        emit EstadoAlterado();
-        emit DadosAlterados(-1);
-    }
+    if (m_estado != TDataSetState::dsInactive)
+        esvazia(TDataSetState::dsInactive);
 }
 
 void TDataSetMemoria::EmptyDataSet()
 {
     exigeAtivo();
+    esvazia(TDataSetState::dsBrowse);
+}
+
+void TDataSetMemoria::esvazia(TDataSetState estado, const std::function<void()> &antes)
+{
     const TDataSetState anterior = m_estado;
     reinicia([&] {
+        if (antes)
+            antes();
         m_linhas.clear();
         descartaPendente();
         m_atual = -1;
         m_bof = m_eof = true;
-        m_estado = TDataSetState::dsBrowse;
+        m_estado = estado;
     });
     if (notifica()) {
         if (anterior != m_estado)

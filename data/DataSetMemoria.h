@@ -169,6 +169,8 @@ private:
     static void chama(const TEvento &evento, TDataSetMemoria &ds);
     bool notifica() const { return m_desabilitado == 0; }
     void reinicia(const std::function<void()> &mudanca);
+    // No rows, no pending change, in `estado`; `antes` runs first inside the same reset.
+    void esvazia(TDataSetState estado, const std::function<void()> &antes = {});
 
     QList<TCampoMemoria> m_defs;
     QList<TCampoMemoria> m_campos;

@@ -56,69 +56,23 @@ QString nomeIndice(const TabelaEsquema &t, const QStringList &cols)
     return n;
 }
 
-void criaModulo(const QString &alias, const QString &arquivo, Relatorio &rel)
+// Opens the SQLite file under its own connection name, runs `trabalho` on it, and closes and
+// removes the connection whatever happens.
+template <typename F>
+void comArquivo(const QString &conexao, const QString &arquivo, const QString &ctxAbrir, F trabalho)
 {
-    const QString conexao = QStringLiteral("lumexo_cria_%1").arg(alias);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexao);
         db.setDatabaseName(arquivo);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
-        if (!db.open())
-            throw ErroBanco::deSqlite(db.lastError(), QStringLiteral("criar o arquivo %1").arg(QDir::toNativeSeparators(arquivo)));
+        if (!db.open()) {
+            const QSqlError erro = db.lastError();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(conexao);
+            throw ErroBanco::deSqlite(erro, ctxAbrir);
+        }
         try {
-            QSqlQuery q(db);
-            const QString ctx = QStringLiteral("preparar o arquivo %1").arg(QDir::toNativeSeparators(arquivo));
-            executa(q, QStringLiteral("PRAGMA journal_mode=DELETE"), ctx);
-            executa(q, QStringLiteral("BEGIN IMMEDIATE"), ctx);
-            try {
-                for (const TabelaEsquema &t : CatalogoEsquema::padrao().tabelas()) {
-                    if (t.alias != alias)
-                        continue;
-                    QSqlQuery info(db);
-                    executa(info, QStringLiteral("PRAGMA table_info(%1)").arg(Dialeto::identificador(t.tabela)), ctx);
-                    QStringList existentes;
-                    while (info.next())
-                        existentes << info.value(1).toString().toUpper();
-                    info.finish();
-                    if (existentes.isEmpty()) {
-                        executa(q, ddlTabela(t), ctx);
-                        rel.criados << alias + QLatin1Char(':') + t.tabela;
-                    } else {
-                        ++rel.tabelasExistentes;
-                        for (const ColunaEsquema &c : t.colunas) {
-                            if (existentes.contains(c.nome.toUpper()))
-                                continue;
-                            executa(q, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                                           .arg(Dialeto::identificador(t.tabela), Dialeto::identificador(c.nome), ConversaoValores::tipoDeclarado(c)),
-                                    ctx);
-                            rel.criados << alias + QLatin1Char(':') + t.tabela + QLatin1Char('.') + c.nome;
-                        }
-                    }
-                }
-                for (const Indice &ix : indices()) {
-                    if (QLatin1String(ix.alias) != alias)
-                        continue;
-                    const TabelaEsquema *t = CatalogoEsquema::padrao().tabela(alias, QLatin1String(ix.tabela));
-                    if (!t)
-                        continue;
-                    QStringList cols;
-                    for (const QString &c : ix.colunas)
-                        cols << Dialeto::identificador(c);
-                    const QString nome = nomeIndice(*t, ix.colunas);
-                    QSqlQuery existe(db);
-                    existe.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"));
-                    existe.addBindValue(nome);
-                    if (existe.exec() && existe.next())
-                        continue;
-                    existe.finish();
-                    executa(q, QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(Dialeto::identificador(nome), Dialeto::identificador(t->tabela), cols.join(QStringLiteral(", "))), ctx);
-                    rel.criados << QStringLiteral("índice ") + nome;
-                }
-                executa(q, QStringLiteral("COMMIT"), ctx);
-            } catch (...) {
-                q.exec(QStringLiteral("ROLLBACK"));
-                throw;
-            }
+            trabalho(db);
         } catch (...) {
             db.close();
             db = QSqlDatabase();
@@ -128,6 +82,66 @@ void criaModulo(const QString &alias, const QString &arquivo, Relatorio &rel)
         db.close();
     }
     QSqlDatabase::removeDatabase(conexao);
+}
+
+void criaModulo(const QString &alias, const QString &arquivo, Relatorio &rel)
+{
+    comArquivo(QStringLiteral("lumexo_cria_%1").arg(alias), arquivo,
+               QStringLiteral("criar o arquivo %1").arg(QDir::toNativeSeparators(arquivo)), [&](QSqlDatabase &db) {
+        QSqlQuery q(db);
+        const QString ctx = QStringLiteral("preparar o arquivo %1").arg(QDir::toNativeSeparators(arquivo));
+        executa(q, QStringLiteral("PRAGMA journal_mode=DELETE"), ctx);
+        executa(q, QStringLiteral("BEGIN IMMEDIATE"), ctx);
+        try {
+            for (const TabelaEsquema &t : CatalogoEsquema::padrao().tabelas()) {
+                if (t.alias != alias)
+                    continue;
+                QSqlQuery info(db);
+                executa(info, QStringLiteral("PRAGMA table_info(%1)").arg(Dialeto::identificador(t.tabela)), ctx);
+                QStringList existentes;
+                while (info.next())
+                    existentes << info.value(1).toString().toUpper();
+                info.finish();
+                if (existentes.isEmpty()) {
+                    executa(q, ddlTabela(t), ctx);
+                    rel.criados << alias + QLatin1Char(':') + t.tabela;
+                } else {
+                    ++rel.tabelasExistentes;
+                    for (const ColunaEsquema &c : t.colunas) {
+                        if (existentes.contains(c.nome.toUpper()))
+                            continue;
+                        executa(q, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                                       .arg(Dialeto::identificador(t.tabela), Dialeto::identificador(c.nome), ConversaoValores::tipoDeclarado(c)),
+                                ctx);
+                        rel.criados << alias + QLatin1Char(':') + t.tabela + QLatin1Char('.') + c.nome;
+                    }
+                }
+            }
+            for (const Indice &ix : indices()) {
+                if (QLatin1String(ix.alias) != alias)
+                    continue;
+                const TabelaEsquema *t = CatalogoEsquema::padrao().tabela(alias, QLatin1String(ix.tabela));
+                if (!t)
+                    continue;
+                QStringList cols;
+                for (const QString &c : ix.colunas)
+                    cols << Dialeto::identificador(c);
+                const QString nome = nomeIndice(*t, ix.colunas);
+                QSqlQuery existe(db);
+                existe.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"));
+                existe.addBindValue(nome);
+                if (existe.exec() && existe.next())
+                    continue;
+                existe.finish();
+                executa(q, QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(Dialeto::identificador(nome), Dialeto::identificador(t->tabela), cols.join(QStringLiteral(", "))), ctx);
+                rel.criados << QStringLiteral("índice ") + nome;
+            }
+            executa(q, QStringLiteral("COMMIT"), ctx);
+        } catch (...) {
+            q.exec(QStringLiteral("ROLLBACK"));
+            throw;
+        }
+    });
 }
 
 } // namespace
@@ -153,25 +167,9 @@ Relatorio criar(const QString &pastaUnidade)
     if (!QDir().mkpath(raiz))
         throw ELumexo(QStringLiteral("Não foi possível criar a pasta %1.").arg(QDir::toNativeSeparators(raiz)));
     // The network-control database: created with its tables by the first session; make it now.
-    {
-        const QString conexao = QStringLiteral("lumexo_cria_controle");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexao);
-            db.setDatabaseName(CaminhosErp::arquivoControleRede(raiz));
-            if (!db.open())
-                throw ErroBanco::deSqlite(db.lastError(), QStringLiteral("criar o controle de rede em %1").arg(QDir::toNativeSeparators(raiz)));
-            try {
-                TravasRede::criaEstrutura(db);
-            } catch (...) {
-                db.close();
-                db = QSqlDatabase();
-                QSqlDatabase::removeDatabase(conexao);
-                throw;
-            }
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(conexao);
-    }
+    comArquivo(QStringLiteral("lumexo_cria_controle"), CaminhosErp::arquivoControleRede(raiz),
+               QStringLiteral("criar o controle de rede em %1").arg(QDir::toNativeSeparators(raiz)),
+               [](QSqlDatabase &db) { TravasRede::criaEstrutura(db); });
     for (const QString &alias : CatalogoEsquema::aliases()) {
         const QString pasta = CaminhosErp::pastaDoModulo(raiz, CatalogoEsquema::moduloDoAlias(alias));
         if (!QDir().mkpath(pasta))

@@ -29,14 +29,18 @@ struct Controladores {
     TVEN_NOTAVController NotaV;
 };
 
+// An empty ERP in a temporary folder mapped as drive Q, with the data module open on it.
+struct ErpVazio {
+    QTemporaryDir dir;
+    bool criado = (qputenv("LUMEXO_DRIVE_Q", dir.path().toUtf8()), CriaErp::criar(dir.path()), true);
+    TSys sys;
+    TDM_BDE dm{{QStringLiteral("Q")}, sys};
+};
+
 void BM_OnzeControladores(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    qputenv("LUMEXO_DRIVE_Q", dir.path().toUtf8());
-    CriaErp::criar(dir.path());
-    TSys sys;
-    TDM_BDE dm({QStringLiteral("Q")}, sys);
-    if (!dm.Sessao().ativa()) {
+    ErpVazio erp;
+    if (!erp.dm.Sessao().ativa()) {
         state.SkipWithError("ERP de teste não abriu");
         return;
     }
@@ -54,18 +58,14 @@ BENCHMARK(BM_OnzeControladores)->Unit(benchmark::kMillisecond);
 // The next launch number reads every number of the table; how that grows with the table.
 void BM_ProximoLancamento(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    qputenv("LUMEXO_DRIVE_Q", dir.path().toUtf8());
-    CriaErp::criar(dir.path());
-    TSys sys;
-    TDM_BDE dm({QStringLiteral("Q")}, sys);
-    if (!dm.Sessao().ativa()) {
+    ErpVazio erp;
+    if (!erp.dm.Sessao().ativa()) {
         state.SkipWithError("ERP de teste não abriu");
         return;
     }
     {
-        TTransacaoErp transacao(dm.Sessao());
-        TQueryErp q(&dm.Sessao(), QStringLiteral("N_CTACOR"));
+        TTransacaoErp transacao(erp.dm.Sessao());
+        TQueryErp q(&erp.dm.Sessao(), QStringLiteral("N_CTACOR"));
         q.SetSQL(QStringLiteral("insert into \":N_CTACOR:MOVCONT\" (MOVCONT.\"Numero do Lancamento\") values (:n)"));
         for (int i = 1; i <= state.range(0); ++i) {
             q.SetParam(QStringLiteral("n"), QString::number(i).rightJustified(6, u'0'));

@@ -69,3 +69,19 @@ protected:
     QString m_pasta;
     UiPortRoteirizada ui;
 };
+
+// The same ERP with a session open on it for the whole test.
+class ErpComSessao : public ErpTemporario {
+protected:
+    void SetUp() override
+    {
+        ErpTemporario::SetUp();
+        sessao.abre(m_pasta);
+    }
+    void TearDown() override
+    {
+        sessao.fecha();
+        ErpTemporario::TearDown();
+    }
+    TSessaoErp sessao;
+};

@@ -9,18 +9,8 @@
 
 namespace {
 
-class Consulta : public ErpTemporario {
+class Consulta : public ErpComSessao {
 protected:
-    void SetUp() override
-    {
-        ErpTemporario::SetUp();
-        sessao.abre(m_pasta);
-    }
-    void TearDown() override
-    {
-        sessao.fecha();
-        ErpTemporario::TearDown();
-    }
     int executa(const QString &alias, const QString &sql, const QList<QPair<QString, QVariant>> &params = {})
     {
         TQueryErp q(&sessao, alias);
@@ -29,7 +19,6 @@ protected:
             q.SetParam(p.first, p.second);
         return q.ExecSQL();
     }
-    TSessaoErp sessao;
 };
 
 } // namespace

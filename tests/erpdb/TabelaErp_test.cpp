@@ -10,18 +10,8 @@
 
 namespace {
 
-class Cursor : public ErpTemporario {
+class Cursor : public ErpComSessao {
 protected:
-    void SetUp() override
-    {
-        ErpTemporario::SetUp();
-        sessao.abre(m_pasta);
-    }
-    void TearDown() override
-    {
-        sessao.fecha();
-        ErpTemporario::TearDown();
-    }
     // Appends one NOTAV installment.
     void parcela(TTabelaErp &t, const QString &numero, const QString &seq, const QVariant &valor)
     {
@@ -40,8 +30,6 @@ protected:
             r << t.Value(QStringLiteral("Numero do Documento")).toString() + QLatin1Char('/') + t.Value(QStringLiteral("Sequencia")).toString();
         return r;
     }
-
-    TSessaoErp sessao;
 };
 
 } // namespace
