@@ -30,9 +30,16 @@ int main(int argc, char *argv[])
 
     // LUMEXO_SAIR_APOS_ATIVAR=1 ends the program as soon as the first activation is done
     // (start-up time measurement and smoke tests).
+    // LUMEXO_CAPTURA=arquivo.png saves a picture of the window at that moment first.
     if (qEnvironmentVariableIntValue("LUMEXO_SAIR_APOS_ATIVAR") == 1)
-        QObject::connect(&janela, &TfrmLumexoVenda::ativacaoConcluida, &app,
-                         [](bool ok) { QTimer::singleShot(0, [ok] { QCoreApplication::exit(ok ? 0 : 1); }); });
+        QObject::connect(&janela, &TfrmLumexoVenda::ativacaoConcluida, &app, [&janela](bool ok) {
+            QTimer::singleShot(0, [&janela, ok] {
+                const QString captura = qEnvironmentVariable("LUMEXO_CAPTURA");
+                if (!captura.isEmpty())
+                    janela.grab().save(captura);
+                QCoreApplication::exit(ok ? 0 : 1);
+            });
+        });
 
     janela.showMaximized();
     const int resultado = app.exec();
