@@ -1,5 +1,7 @@
 #include "nfe/IndiceTags.h"
 
+#include "nfe/BuscaTexto.h"
+
 #include <algorithm>
 
 namespace {
@@ -9,13 +11,10 @@ constexpr uint64_t FnvPrimo = 1099511628211ull;
 
 inline char16_t Dobra(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; }
 
-// Index of the first '<' at or after k, n when none. Out of line: inside the indexing loop the
-// compiler kept the loop's state on the stack and paid several memory moves per character.
-[[gnu::noinline]] qsizetype ProximoMenor(const char16_t *d, qsizetype k, qsizetype n)
+// Index of the first '<' at or after k, n when none.
+inline qsizetype ProximoMenor(const char16_t *d, qsizetype k, qsizetype n)
 {
-    while (k < n && d[k] != u'<')
-        ++k;
-    return k;
+    return BuscaTexto::ProximoChar(d, k, n, u'<');
 }
 
 inline bool Delimita(char16_t c) { return c == u'>' || c == u' ' || c == u':'; }

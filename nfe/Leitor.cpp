@@ -1,6 +1,7 @@
 #include "nfe/Leitor.h"
 
 #include "app/core/Erro.h"
+#include "nfe/BuscaTexto.h"
 #include "nfe/IndiceTags.h"
 #include "nfe/Substitui.h"
 
@@ -51,7 +52,7 @@ qsizetype Pos(QStringView agulha, QStringView texto, qsizetype de = 1)
         de = 1;
     if (de > texto.size())
         return 0;
-    const qsizetype p = texto.indexOf(agulha, de - 1);
+    const qsizetype p = BuscaTexto::Acha(texto, agulha, de - 1);
     return p < 0 ? 0 : p + 1;
 }
 

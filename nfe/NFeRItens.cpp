@@ -2,6 +2,7 @@
 #include "nfe/NFeR.h"
 
 #include "app/core/Erro.h"
+#include "nfe/BuscaTexto.h"
 #include "nfe/TextoAnsi.h"
 
 namespace {
@@ -28,7 +29,7 @@ bool TemCRLF(QStringView s)
 
 qsizetype Pos(QStringView agulha, QStringView texto)
 {
-    const qsizetype p = texto.indexOf(agulha);
+    const qsizetype p = BuscaTexto::Acha(texto, agulha);
     return p < 0 ? 0 : p + 1;
 }
 
@@ -50,8 +51,8 @@ void TNFeR::lerItens()
     // S: the item section, without CR LF pairs. When it has none it is read in place, inside A.
     QString semQuebras;
     qsizetype iniS = 0, tamS = 0;
-    const qsizetype ini = A.indexOf(QLatin1String("<det nItem="));
-    const qsizetype fim = A.indexOf(QLatin1String("<total"));
+    const qsizetype ini = BuscaTexto::Acha(A, u"<det nItem=");
+    const qsizetype fim = BuscaTexto::Acha(A, u"<total");
     if (ini >= 0 && fim > ini) {
         const QStringView secao = QStringView(A).mid(ini, fim - ini);
         if (TemCRLF(secao)) {

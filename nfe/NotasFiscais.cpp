@@ -1,6 +1,7 @@
 #include "nfe/NotasFiscais.h"
 
 #include "app/core/Erro.h"
+#include "nfe/BuscaTexto.h"
 #include "nfe/TextoAnsi.h"
 
 #include "nfe/Substitui.h"
@@ -51,12 +52,12 @@ const char *const Entidades[][2] = {
 // Next position of a fixed text at or after `de`, remembered so that a text cut from the front many
 // times is scanned only once.
 struct Marcador {
-    QLatin1StringView agulha;
+    QStringView agulha;
     qsizetype pos = -2; // -2: not searched yet, -1: absent from here on
     qsizetype proxima(const QString &w, qsizetype de)
     {
         if (pos == -2 || (pos >= 0 && pos < de))
-            pos = w.indexOf(agulha, de);
+            pos = BuscaTexto::Acha(w, agulha, de);
         return pos;
     }
 };
@@ -136,7 +137,7 @@ bool NotaFiscal::LerXML(const QString &AXML)
 {
     const bool utf8 = DeclaraUtf8(AXML);
     XMLOriginal = utf8 ? AXML : QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + AXML;
-    XMLAssinado = XMLOriginal.contains(QLatin1String("<signature"), Qt::CaseInsensitive) ? XMLOriginal : QString();
+    XMLAssinado = BuscaTexto::ContemSemCaixa(XMLOriginal, u"<signature") ? XMLOriginal : QString();
 
     QString texto = utf8 ? DecodificaUtf8(AXML) : AXML;
     // "&amp;" goes first, so "&amp;lt;" ends as "<"; no later replacement brings a new '&', so only
@@ -220,9 +221,9 @@ bool TNotasFiscais::separaELe(const QString &W)
 {
     // W is cut from the front, document by document: [ini, fim) is what is left of it.
     qsizetype ini = 0, fim = W.size();
-    Marcador nfe{QLatin1StringView("</NFe>")};
-    Marcador nfeProc{QLatin1StringView("</nfeProc>")};
-    Marcador procNFe{QLatin1StringView("</procNFe>")};
+    Marcador nfe{u"</NFe>"};
+    Marcador nfeProc{u"</nfeProc>"};
+    Marcador procNFe{u"</procNFe>"};
     int lidos = 0;
     for (;;) {
         const qsizetype N = nfe.proxima(W, ini);
