@@ -2,11 +2,61 @@
 
 #include <QString>
 
-#include <cstring>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+
+namespace {
+
+inline bool Letra(char16_t c) { return (c | 0x20) >= u'a' && (c | 0x20) <= u'z'; }
+
+// A needle character as the vector compare sees it: ASCII letters are compared with bit 0x20 set
+// on both sides (only their two cases give the same value), everything else as is.
+struct Alvo {
+    char16_t valor;
+    char16_t ou; // 0x20 for a letter when case is ignored
+    Alvo(char16_t c, bool semCaixa) : valor(semCaixa && Letra(c) ? char16_t(c | 0x20) : c), ou(semCaixa && Letra(c) ? 0x20 : 0) {}
+    bool casa(char16_t c) const { return char16_t(c | ou) == valor; }
+};
+
+// First k in [de, ultimo] where the needle a[0..m) (m >= 2) matches d at k, -1 when none. The vector
+// part tests the first, second and last characters of 8 starts at once before comparing the rest.
+qsizetype Procura(const char16_t *d, qsizetype de, qsizetype ultimo, const char16_t *a, qsizetype m, bool semCaixa)
+{
+    auto confere = [&](qsizetype k) {
+        for (qsizetype i = 1; i < m; ++i)
+            if (!Alvo(a[i], semCaixa).casa(d[k + i]))
+                return false;
+        return true;
+    };
+    const Alvo primeiro(a[0], semCaixa), segundo(a[1], semCaixa), ultimoC(a[m - 1], semCaixa);
+    qsizetype k = de;
+#if defined(__SSE2__)
+    const __m128i v0 = _mm_set1_epi16(short(primeiro.valor)), o0 = _mm_set1_epi16(short(primeiro.ou));
+    const __m128i v1 = _mm_set1_epi16(short(segundo.valor)), o1 = _mm_set1_epi16(short(segundo.ou));
+    const __m128i vu = _mm_set1_epi16(short(ultimoC.valor)), ou = _mm_set1_epi16(short(ultimoC.ou));
+    auto iguais = [](const char16_t *p, __m128i v, __m128i o) {
+        return _mm_cmpeq_epi16(_mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)), o), v);
+    };
+    for (; k + 7 <= ultimo; k += 8) {
+        const __m128i c = _mm_and_si128(_mm_and_si128(iguais(d + k, v0, o0), iguais(d + k + 1, v1, o1)),
+                                        iguais(d + k + m - 1, vu, ou));
+        unsigned mascara = unsigned(_mm_movemask_epi8(c));
+        while (mascara) {
+            const qsizetype j = __builtin_ctz(mascara) >> 1;
+            if (confere(k + j))
+                return k + j;
+            mascara &= ~(3u << (2 * j));
+        }
+    }
+#endif
+    for (; k <= ultimo; ++k)
+        if (primeiro.casa(d[k]) && confere(k))
+            return k;
+    return -1;
+}
+
+} // namespace
 
 namespace BuscaTexto {
 
@@ -34,17 +84,13 @@ qsizetype Acha(QStringView texto, QStringView agulha, qsizetype de)
         return -1;
     if (m == 0)
         return de;
-    const char16_t *d = texto.utf16();
-    const char16_t *a = agulha.utf16();
-    const qsizetype ultimo = n - m; // last start that fits
-    for (qsizetype k = de; k <= ultimo; ++k) {
-        k = ProximoChar(d, k, ultimo + 1, a[0]);
-        if (k > ultimo)
-            break;
-        if (std::memcmp(d + k + 1, a + 1, size_t(m - 1) * sizeof(char16_t)) == 0)
-            return k;
+    if (m > n - de)
+        return -1;
+    if (m == 1) {
+        const qsizetype k = ProximoChar(texto.utf16(), de, n, agulha.front().unicode());
+        return k < n ? k : -1;
     }
-    return -1;
+    return Procura(texto.utf16(), de, n - m, agulha.utf16(), m, false);
 }
 
 bool ContemSemCaixa(QStringView texto, QStringView agulhaAscii)
@@ -55,27 +101,22 @@ bool ContemSemCaixa(QStringView texto, QStringView agulhaAscii)
     if (m == 0)
         return true;
     const char16_t *d = texto.utf16();
-    const char16_t *a = agulhaAscii.utf16();
-    auto minuscula = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
-    const char16_t primeira = minuscula(a[0]);
-    const bool letra = primeira >= u'a' && primeira <= u'z';
     bool largo = false;
     for (qsizetype i = 0; i < n; ++i)
         largo |= d[i] > 0xFF;
     if (largo)
         return texto.contains(agulhaAscii, Qt::CaseInsensitive);
-    for (qsizetype k = 0; k + m <= n; ++k) {
-        if (!letra)
-            k = ProximoChar(d, k, n - m + 1, primeira);
-        if (k + m > n)
-            break;
-        qsizetype i = 0;
-        while (i < m && minuscula(d[k + i]) == minuscula(a[i]))
-            ++i;
-        if (i == m)
-            return true;
+    if (m > n)
+        return false;
+    const char16_t *a = agulhaAscii.utf16();
+    if (m == 1) {
+        const Alvo alvo(a[0], true);
+        for (qsizetype i = 0; i < n; ++i)
+            if (alvo.casa(d[i]))
+                return true;
+        return false;
     }
-    return false;
+    return Procura(d, 0, n - m, a, m, true) >= 0;
 }
 
 } // namespace BuscaTexto

@@ -27,6 +27,7 @@ TEST(BuscaTexto, AchaComoIndexOf)
         {u"abc"_qs, u"c"_qs, 4},           // from past the end
         {QString(), u"<"_qs, 0},
         {u"<<<<<<<<<<<<<<<<<<det nItem=\"1\""_qs, u"<det nItem="_qs, 0}, // many false starts
+        {u"zzzzzzzzzz</NFx></NXe></NFe>zzzzzzzzzz"_qs, u"</NFe>"_qs, 0}, // ends alike, middle differs
     };
     for (const Caso &c : casos)
         EXPECT_EQ(BuscaTexto::Acha(c.texto, c.agulha, c.de), c.texto.indexOf(c.agulha, c.de))
@@ -41,6 +42,7 @@ TEST(BuscaTexto, ContemSemCaixaComoContains)
         QString(40, u'a') + u"<signaturE"_qs,
         u"<signatur"_qs,
         u"<sign ature"_qs,
+        u"zzzzzzzzzzzz<signaturx<sIgnature"_qs,
         u"signature"_qs,
         u"<\u017Fignature>"_qs,         // long s folds to s
         u"<Ã§signature></x>"_qs,        // Latin-1 letters around it
