@@ -20,7 +20,8 @@ struct Alvo {
 };
 
 // First k in [de, ultimo] where the needle a[0..m) (m >= 2) matches d at k, -1 when none. The vector
-// part tests the first, second and last characters of 8 starts at once before comparing the rest.
+// part tests the first three characters (two for a needle of two) of 8 starts at once before
+// comparing the rest: needles start with '<', and what follows it is what tells them apart.
 qsizetype Procura(const char16_t *d, qsizetype de, qsizetype ultimo, const char16_t *a, qsizetype m, bool semCaixa)
 {
     auto confere = [&](qsizetype k) {
@@ -29,18 +30,19 @@ qsizetype Procura(const char16_t *d, qsizetype de, qsizetype ultimo, const char1
                 return false;
         return true;
     };
-    const Alvo primeiro(a[0], semCaixa), segundo(a[1], semCaixa), ultimoC(a[m - 1], semCaixa);
+    const qsizetype t = m >= 3 ? 2 : 1;
+    const Alvo primeiro(a[0], semCaixa), segundo(a[1], semCaixa), terceiro(a[t], semCaixa);
     qsizetype k = de;
 #if defined(__SSE2__)
     const __m128i v0 = _mm_set1_epi16(short(primeiro.valor)), o0 = _mm_set1_epi16(short(primeiro.ou));
     const __m128i v1 = _mm_set1_epi16(short(segundo.valor)), o1 = _mm_set1_epi16(short(segundo.ou));
-    const __m128i vu = _mm_set1_epi16(short(ultimoC.valor)), ou = _mm_set1_epi16(short(ultimoC.ou));
+    const __m128i v2 = _mm_set1_epi16(short(terceiro.valor)), o2 = _mm_set1_epi16(short(terceiro.ou));
     auto iguais = [](const char16_t *p, __m128i v, __m128i o) {
         return _mm_cmpeq_epi16(_mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)), o), v);
     };
     for (; k + 7 <= ultimo; k += 8) {
         const __m128i c = _mm_and_si128(_mm_and_si128(iguais(d + k, v0, o0), iguais(d + k + 1, v1, o1)),
-                                        iguais(d + k + m - 1, vu, ou));
+                                        iguais(d + k + t, v2, o2));
         unsigned mascara = unsigned(_mm_movemask_epi8(c));
         while (mascara) {
             const qsizetype j = __builtin_ctz(mascara) >> 1;
@@ -54,6 +56,24 @@ qsizetype Procura(const char16_t *d, qsizetype de, qsizetype ultimo, const char1
         if (primeiro.casa(d[k]) && confere(k))
             return k;
     return -1;
+}
+
+// Whether any of d[0..n) is above U+00FF.
+bool AcimaDeFF(const char16_t *d, qsizetype n)
+{
+    qsizetype i = 0;
+    unsigned acima = 0;
+#if defined(__SSE2__)
+    __m128i ou = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8)
+        ou = _mm_or_si128(ou, _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i)));
+    // The high byte of each 16-bit lane: the odd bytes.
+    acima = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(ou, _mm_setzero_si128()))) ^ 0xFFFFu;
+    acima &= 0xAAAAu;
+#endif
+    for (; i < n; ++i)
+        acima |= d[i] > 0xFF;
+    return acima != 0;
 }
 
 } // namespace
@@ -101,10 +121,7 @@ bool ContemSemCaixa(QStringView texto, QStringView agulhaAscii)
     if (m == 0)
         return true;
     const char16_t *d = texto.utf16();
-    bool largo = false;
-    for (qsizetype i = 0; i < n; ++i)
-        largo |= d[i] > 0xFF;
-    if (largo)
+    if (AcimaDeFF(d, n))
         return texto.contains(agulhaAscii, Qt::CaseInsensitive);
     if (m > n)
         return false;

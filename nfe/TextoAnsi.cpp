@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Bytes whose meaning in the system code page is the Latin-1 one (all but 0x80..0x9F).
@@ -28,14 +32,24 @@ bool SoLatin1Comum(const QString &texto)
 {
     const auto *d = reinterpret_cast<const char16_t *>(texto.utf16());
     const qsizetype n = texto.size();
-    for (qsizetype i = 0; i < n; i += 256) {
-        const qsizetype f = std::min(n, i + 256);
-        unsigned ruim = 0;
-        for (qsizetype k = i; k < f; ++k)
-            ruim |= unsigned(d[k] >= 0x80) & (unsigned(d[k] < 0xA0) | unsigned(d[k] > 0xFF));
-        if (ruim)
-            return false;
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Bad: a high byte (above U+00FF), or the C1 range U+0080..U+009F (the code page's own letters).
+    // Whole text without an exit inside: the common text has none, and the loop stays short.
+    const __m128i alto = _mm_set1_epi16(short(0xFF00)), faixa = _mm_set1_epi16(short(0xFFE0)),
+                  c1 = _mm_set1_epi16(0x0080);
+    __m128i ruins = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i));
+        ruins = _mm_or_si128(ruins, _mm_and_si128(v, alto));
+        ruins = _mm_or_si128(ruins, _mm_cmpeq_epi16(_mm_and_si128(v, faixa), c1));
     }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(ruins, _mm_setzero_si128())) != 0xFFFF)
+        return false;
+#endif
+    for (; i < n; ++i)
+        if (d[i] >= 0x80 && (d[i] < 0xA0 || d[i] > 0xFF))
+            return false;
     return true;
 }
 
