@@ -206,16 +206,6 @@ QString TLeitor::Nivel(int n) const
     return n >= 0 && n <= 10 ? m_niveis[size_t(n)].vista().toString() : QString();
 }
 
-QStringView TLeitor::Apara(QStringView texto)
-{
-    qsizetype i = 0, f = texto.size();
-    while (i < f && texto[i].unicode() <= 32)
-        ++i;
-    while (f > i && texto[f - 1].unicode() <= 32)
-        --f;
-    return texto.mid(i, f - i);
-}
-
 QString TLeitor::rExtrai(int nivel, QStringView tagAbre, QStringView tagFecha, int ocorrencia)
 {
     return Extrai(nivel, tagAbre, tagFecha, ocorrencia) ? Grupo() : QString();

@@ -70,7 +70,17 @@ public:
     // The decimal rule: '.' and ',' are both the separator, no grouping; false when it does not convert.
     static bool ConverteDecimal(QStringView texto, double &valor);
     // Removes leading and trailing characters with codes up to 32.
-    static QStringView Apara(QStringView texto);
+    static QStringView Apara(QStringView texto)
+    {
+        // Inline: called several times per field, mostly on text with nothing to trim.
+        const char16_t *d = texto.utf16();
+        qsizetype i = 0, f = texto.size();
+        while (i < f && d[i] <= 32)
+            ++i;
+        while (f > i && d[f - 1] <= 32)
+            --f;
+        return QStringView(d + i, f - i);
+    }
 
 private:
     struct Texto;

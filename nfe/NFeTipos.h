@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringView>
+#include <cstring>
 #include <iterator>
 
 // Enumerations of the NF-e document, each with the code the NF-e layouts use for its members.
@@ -587,7 +588,9 @@ concept EnumNFe = requires { TabelaEnum<E>::itens; TabelaEnum<E>::padrao; };
 template <EnumNFe E> E StrToEnum(bool &ok, QStringView codigo)
 {
     for (const auto &item : TabelaEnum<E>::itens) {
-        if (item.codigo && codigo.compare(QLatin1StringView(item.codigo), Qt::CaseInsensitive) == 0) {
+        // Case is folded one UTF-16 unit per Latin-1 character: texts of other lengths never match.
+        if (item.codigo && codigo.size() == qsizetype(std::strlen(item.codigo))
+            && codigo.compare(QLatin1StringView(item.codigo), Qt::CaseInsensitive) == 0) {
             ok = true;
             return item.membro;
         }
