@@ -60,19 +60,6 @@ void TIndiceTags::Tabela::reserva(size_t chaves)
         entradas.assign(tam, Entrada{});
 }
 
-const TIndiceTags::Tabela::Entrada *TIndiceTags::Tabela::busca(uint64_t chave) const
-{
-    if (entradas.empty())
-        return nullptr;
-    size_t i = chave & (entradas.size() - 1);
-    while (entradas[i].chave) {
-        if (entradas[i].chave == chave)
-            return &entradas[i];
-        i = (i + 1) & (entradas.size() - 1);
-    }
-    return nullptr;
-}
-
 TIndiceTags::TIndiceTags(QStringView texto) : m_texto(texto)
 {
     // One pass over the text hashes each tag exactly and numbers its distinct pieces (a document has
@@ -170,25 +157,38 @@ TIndiceTags::TIndiceTags(QStringView texto) : m_texto(texto)
 
 qsizetype TIndiceTags::Primeira(bool dobrado, QStringView palavra, QChar delimitador, qsizetype ini, qsizetype fim) const
 {
-    if (palavra.isEmpty() || palavra.size() > MaxPalavra || !Delimita(delimitador.unicode()))
+    // Runs for every field and group lookup: raw pointers, the table probed inline.
+    const qsizetype m = palavra.size();
+    const char16_t dl = delimitador.unicode();
+    if (m == 0 || m > MaxPalavra || !Delimita(dl))
         return -2;
+    const char16_t *p = palavra.utf16();
     uint64_t h = FnvBase;
-    for (QChar c : palavra) {
-        if (Delimita(c.unicode()))
+    for (qsizetype i = 0; i < m; ++i) {
+        const char16_t c = p[i];
+        if (Delimita(c))
             return -2;
-        h = (h ^ (dobrado ? Dobra(c.unicode()) : c.unicode())) * FnvPrimo;
+        h = (h ^ (dobrado ? Dobra(c) : c)) * FnvPrimo;
     }
     const Tabela &tab = dobrado ? m_dobrada : m_exata;
-    const Tabela::Entrada *l = tab.busca(Fecha(h, delimitador.unicode()));
-    if (!l)
+    if (tab.entradas.empty())
         return -1;
-    const qsizetype tam = palavra.size() + 2;
-    const auto inicio = tab.posicoes.begin() + qsizetype(l->ini), fimLista = inicio + qsizetype(l->n);
+    const uint64_t chave = Fecha(h, dl);
+    const Tabela::Entrada *entradas = tab.entradas.data();
+    const size_t mascara = tab.entradas.size() - 1;
+    size_t e = chave & mascara;
+    while (entradas[e].chave != chave) {
+        if (!entradas[e].chave)
+            return -1;
+        e = (e + 1) & mascara;
+    }
+    const Tabela::Entrada &l = entradas[e];
+    const qsizetype *inicio = tab.posicoes.data() + l.ini, *fimLista = inicio + l.n;
     // Fields are read in document order: the answer is usually at or just after the last one.
-    auto it = inicio + qsizetype(l->dica);
+    const qsizetype *it = inicio + l.dica;
     if (it < fimLista && *it < ini) {
         // Everything before the hint lies before ini too: step forward a little, else search the rest.
-        const auto limite = std::min(fimLista, it + 8);
+        const qsizetype *limite = std::min(fimLista, it + 8);
         while (it < limite && *it < ini)
             ++it;
         if (it == limite && it < fimLista && *it < ini)
@@ -196,17 +196,22 @@ qsizetype TIndiceTags::Primeira(bool dobrado, QStringView palavra, QChar delimit
     } else if (it != inicio && *(it - 1) >= ini) {
         it = std::lower_bound(inicio, it, ini);
     }
-    l->dica = size_t(it - inicio);
+    l.dica = size_t(it - inicio);
+    const char16_t *t = m_texto.utf16();
     for (; it != fimLista; ++it) {
         const qsizetype k = *it;
-        if (k + tam > fim)
+        if (k + m + 2 > fim)
             return -1;
         // Same hash: make sure it is the same piece.
-        const QStringView achado = m_texto.mid(k + 1, palavra.size());
-        bool igual = true;
-        for (qsizetype i = 0; igual && i < palavra.size(); ++i)
-            igual = (dobrado ? Dobra(achado[i].unicode()) : achado[i].unicode()) == palavra[i].unicode();
-        if (igual && m_texto[k + 1 + palavra.size()] == delimitador)
+        const char16_t *a = t + k + 1;
+        qsizetype i = 0;
+        if (dobrado)
+            while (i < m && Dobra(a[i]) == p[i])
+                ++i;
+        else
+            while (i < m && a[i] == p[i])
+                ++i;
+        if (i == m && a[m] == dl)
             return k;
     }
     return -1;

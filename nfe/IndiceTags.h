@@ -34,7 +34,6 @@ private:
         Entrada &entrada(uint64_t chave);
         // Room for this many keys without growing (only before the first entrada).
         void reserva(size_t chaves);
-        const Entrada *busca(uint64_t chave) const;
     };
     QStringView m_texto;
     Tabela m_exata, m_dobrada;
