@@ -19,43 +19,95 @@ struct Alvo {
     bool casa(char16_t c) const { return char16_t(c | ou) == valor; }
 };
 
-// First k in [de, ultimo] where the needle a[0..m) (m >= 2) matches d at k, -1 when none. The vector
-// part tests the first three characters (two for a needle of two) of 8 starts at once before
-// comparing the rest: needles start with '<', and what follows it is what tells them apart.
-qsizetype Procura(const char16_t *d, qsizetype de, qsizetype ultimo, const char16_t *a, qsizetype m, bool semCaixa)
-{
-    auto confere = [&](qsizetype k) {
+// The needle a[0..m) (m >= 2) against 8 starts at once: the first three characters (two for a needle
+// of two) filter the starts before the rest is compared. Needles start with '<', and what follows it
+// is what tells them apart.
+struct Filtro {
+    const char16_t *d, *a;
+    qsizetype m, t;
+    bool semCaixa;
+    Alvo primeiro, segundo, terceiro;
+#if defined(__SSE2__)
+    __m128i v0, o0, v1, o1, v2, o2;
+#endif
+    Filtro(const char16_t *d_, const char16_t *a_, qsizetype m_, bool semCaixa_)
+        : d(d_), a(a_), m(m_), t(m_ >= 3 ? 2 : 1), semCaixa(semCaixa_), primeiro(a_[0], semCaixa_),
+          segundo(a_[1], semCaixa_), terceiro(a_[t], semCaixa_)
+    {
+#if defined(__SSE2__)
+        v0 = _mm_set1_epi16(short(primeiro.valor));
+        o0 = _mm_set1_epi16(short(primeiro.ou));
+        v1 = _mm_set1_epi16(short(segundo.valor));
+        o1 = _mm_set1_epi16(short(segundo.ou));
+        v2 = _mm_set1_epi16(short(terceiro.valor));
+        o2 = _mm_set1_epi16(short(terceiro.ou));
+#endif
+    }
+    bool confere(qsizetype k) const
+    {
         for (qsizetype i = 1; i < m; ++i)
             if (!Alvo(a[i], semCaixa).casa(d[k + i]))
                 return false;
         return true;
-    };
-    const qsizetype t = m >= 3 ? 2 : 1;
-    const Alvo primeiro(a[0], semCaixa), segundo(a[1], semCaixa), terceiro(a[t], semCaixa);
-    qsizetype k = de;
+    }
+    bool casa(qsizetype k) const { return primeiro.casa(d[k]) && confere(k); }
 #if defined(__SSE2__)
-    const __m128i v0 = _mm_set1_epi16(short(primeiro.valor)), o0 = _mm_set1_epi16(short(primeiro.ou));
-    const __m128i v1 = _mm_set1_epi16(short(segundo.valor)), o1 = _mm_set1_epi16(short(segundo.ou));
-    const __m128i v2 = _mm_set1_epi16(short(terceiro.valor)), o2 = _mm_set1_epi16(short(terceiro.ou));
-    auto iguais = [](const char16_t *p, __m128i v, __m128i o) {
+    static __m128i iguais(const char16_t *p, __m128i v, __m128i o)
+    {
         return _mm_cmpeq_epi16(_mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)), o), v);
-    };
-    for (; k + 7 <= ultimo; k += 8) {
+    }
+    // Two bits per start k .. k + 7 that passes the filter; the text must reach d[k + 7 + t].
+    unsigned candidatos(qsizetype k) const
+    {
         const __m128i c = _mm_and_si128(_mm_and_si128(iguais(d + k, v0, o0), iguais(d + k + 1, v1, o1)),
                                         iguais(d + k + t, v2, o2));
-        unsigned mascara = unsigned(_mm_movemask_epi8(c));
+        return unsigned(_mm_movemask_epi8(c));
+    }
+    // First start of k .. k + 7 that matches, -1 when none.
+    qsizetype noBloco(qsizetype k) const
+    {
+        unsigned mascara = candidatos(k);
         while (mascara) {
             const qsizetype j = __builtin_ctz(mascara) >> 1;
             if (confere(k + j))
                 return k + j;
             mascara &= ~(3u << (2 * j));
         }
+        return -1;
     }
 #endif
+};
+
+// First k in [de, ultimo] where the needle matches, -1 when none.
+qsizetype Procura(const char16_t *d, qsizetype de, qsizetype ultimo, const char16_t *a, qsizetype m, bool semCaixa)
+{
+    const Filtro f(d, a, m, semCaixa);
+    qsizetype k = de;
+#if defined(__SSE2__)
+    for (; k + 7 <= ultimo; k += 8)
+        if (const qsizetype r = f.noBloco(k); r >= 0)
+            return r;
+#endif
     for (; k <= ultimo; ++k)
-        if (primeiro.casa(d[k]) && confere(k))
+        if (f.casa(k))
             return k;
     return -1;
+}
+
+// Whether the needle matches at some k in [0, ultimo], looking from the end (where a signature is).
+bool ExisteDeTras(const char16_t *d, qsizetype ultimo, const char16_t *a, qsizetype m, bool semCaixa)
+{
+    const Filtro f(d, a, m, semCaixa);
+    qsizetype fim = ultimo + 1; // starts [0, fim) not looked at yet
+#if defined(__SSE2__)
+    for (; fim >= 8; fim -= 8)
+        if (f.noBloco(fim - 8) >= 0)
+            return true;
+#endif
+    for (qsizetype k = 0; k < fim; ++k)
+        if (f.casa(k))
+            return true;
+    return false;
 }
 
 // Whether any of d[0..n) is above U+00FF.
@@ -116,24 +168,22 @@ qsizetype Acha(QStringView texto, QStringView agulha, qsizetype de)
 bool ContemSemCaixa(QStringView texto, QStringView agulhaAscii)
 {
     // An ASCII letter matches only its two cases, and no character up to U+00FF folds to an ASCII
-    // letter; anything above that goes to the library, whose folding is the reference.
+    // letter; when the text has characters above that and no plain match, the library decides.
     const qsizetype n = texto.size(), m = agulhaAscii.size();
     if (m == 0)
         return true;
     const char16_t *d = texto.utf16();
-    if (AcimaDeFF(d, n))
-        return texto.contains(agulhaAscii, Qt::CaseInsensitive);
-    if (m > n)
-        return false;
     const char16_t *a = agulhaAscii.utf16();
+    // A match with ASCII case folding is one with the full folding too.
     if (m == 1) {
         const Alvo alvo(a[0], true);
         for (qsizetype i = 0; i < n; ++i)
             if (alvo.casa(d[i]))
                 return true;
-        return false;
+    } else if (m <= n && ExisteDeTras(d, n - m, a, m, true)) {
+        return true;
     }
-    return Procura(d, 0, n - m, a, m, true) >= 0;
+    return AcimaDeFF(d, n) && texto.contains(agulhaAscii, Qt::CaseInsensitive);
 }
 
 } // namespace BuscaTexto

@@ -17,12 +17,13 @@ QStringView Copia(QStringView s, qsizetype p, qsizetype n)
     return s.mid(p - 1, std::min(n, s.size() - (p - 1)));
 }
 
-// Whether s has a CR LF pair (a plain loop: the library search is slow for this).
+// Whether s has a CR LF pair: a vector scan for the (rare) CR, then a look at what follows it.
 bool TemCRLF(QStringView s)
 {
     const char16_t *d = s.utf16();
-    for (qsizetype i = 0, n = s.size() - 1; i < n; ++i)
-        if (d[i] == u'\r' && d[i + 1] == u'\n')
+    const qsizetype n = s.size() - 1;
+    for (qsizetype i = BuscaTexto::ProximoChar(d, 0, n, u'\r'); i < n; i = BuscaTexto::ProximoChar(d, i + 1, n, u'\r'))
+        if (d[i + 1] == u'\n')
             return true;
     return false;
 }

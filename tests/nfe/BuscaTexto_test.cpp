@@ -43,6 +43,9 @@ TEST(BuscaTexto, ContemSemCaixaComoContains)
         u"<signatur"_qs,
         u"<sign ature"_qs,
         u"zzzzzzzzzzzz<signaturx<sIgnature"_qs,
+        u"<SignaturE>"_qs + QString(40, u'z'),           // far from the end
+        u"z<signature\u20ACzzzzzzzzzzzzzzzzzzzzzzzzzzzz"_qs, // wide characters, plain match
+        u"z<signatur\u20ACzzzzzzzzzzzzzzzzzzzzzzzzzzzzz"_qs, // wide characters, none
         u"signature"_qs,
         u"<\u017Fignature>"_qs,         // long s folds to s
         u"<Ã§signature></x>"_qs,        // Latin-1 letters around it
