@@ -189,6 +189,25 @@ qsizetype TLeitor::PosTag(const Trecho &t, bool dobrado, QStringView palavra, QC
 {
     if (!t.texto || t.tam == 0)
         return 0;
+    if (t.tam <= JanelaCurta) {
+        // Reading a short window (a group whose closing tag is missing leaves one) costs less than
+        // hashing the word; it gives the index's answer, as the index holds every '<' + word + delimiter.
+        const char16_t *d = QStringView(t.texto->original).utf16() + t.ini;
+        const char16_t *p = palavra.utf16();
+        const qsizetype m = palavra.size();
+        const char16_t dl = delimitador.unicode();
+        auto dobra = [dobrado](char16_t c) { return dobrado && c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; };
+        for (qsizetype k = 0; k + m + 2 <= t.tam; ++k) {
+            if (d[k] != u'<')
+                continue;
+            qsizetype i = 0;
+            while (i < m && dobra(d[k + 1 + i]) == p[i])
+                ++i;
+            if (i == m && dobra(d[k + 1 + m]) == dl)
+                return k + 1;
+        }
+        return 0;
+    }
     const qsizetype k = t.texto->indiceTags().Primeira(dobrado, palavra, delimitador, t.ini, t.ini + t.tam);
     if (k >= 0)
         return k - t.ini + 1;

@@ -105,6 +105,7 @@ private:
     QStringView conteudo(QStringView tag, QStringView tagParar);
     // 1-based position of '<' + palavra + delimitador in the piece, 0 when absent.
     static qsizetype PosTag(const Trecho &t, bool dobrado, QStringView palavra, QChar delimitador);
+    static constexpr qsizetype JanelaCurta = 64; // windows up to this size are read, not looked up
 
     Trecho m_arquivo;
     std::shared_ptr<Texto> m_base;    // the text of the last SetArquivo

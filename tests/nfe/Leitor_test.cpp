@@ -99,13 +99,16 @@ TEST(Leitor, ExtraiIgualAoAlgoritmoLiteral)
         QStringLiteral(""),
     };
     QRandomGenerator rng(1234);
-    const QStringList pecas = {"<a>", "</a>", "<b>", "</b>", "<b ", "</b:", "<c>", "</c>", "x", " ", "\n", "<b:"};
-    for (int d = 0; d < 300; ++d) {
-        QString s;
-        const int n = rng.bounded(30);
-        for (int i = 0; i < n; ++i)
-            s += pecas[rng.bounded(pecas.size())];
-        documentos << s;
+    // Short texts are read directly, longer ones through the tag index: both, with a longer filler.
+    for (const QString &x : {QStringLiteral("x"), QString(24, u'x')}) {
+        const QStringList pecas = {"<a>", "</a>", "<b>", "</b>", "<b ", "</b:", "<c>", "</c>", x, " ", "\n", "<b:"};
+        for (int d = 0; d < 300; ++d) {
+            QString s;
+            const int n = rng.bounded(30);
+            for (int i = 0; i < n; ++i)
+                s += pecas[rng.bounded(pecas.size())];
+            documentos << s;
+        }
     }
     for (const QString &doc : documentos) {
         TLeitor l;
@@ -309,8 +312,10 @@ TEST(Leitor, CampoIgualAoAlgoritmoLiteral)
         return TLeitor::Apara(QStringView(g).mid(s - 1, e - s)).toString();
     };
     QRandomGenerator rng(4321);
-    const QStringList pecas = {"<v>", "</v>", "<V>", "</V>", "<v a>", "x", " ", "<vv>", "</vv>", "<w>", "\n", ">", "<", "</v:", "<v:"};
-    for (int i = 0; i < 3000; ++i) {
+    // Short groups are read directly, longer ones through the tag index: both, with a longer filler.
+    for (int i = 0; i < 6000; ++i) {
+        const QString x = i < 3000 ? QStringLiteral("x") : QString(24, u'x');
+        const QStringList pecas = {"<v>", "</v>", "<V>", "</V>", "<v a>", x, " ", "<vv>", "</vv>", "<w>", "\n", ">", "<", "</v:", "<v:"};
         QString s;
         const int n = rng.bounded(14);
         for (int j = 0; j < n; ++j)
