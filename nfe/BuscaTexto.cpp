@@ -19,20 +19,19 @@ struct Alvo {
     bool casa(char16_t c) const { return char16_t(c | ou) == valor; }
 };
 
-// The needle a[0..m) (m >= 2) against 8 starts at once: the first three characters (two for a needle
-// of two) filter the starts before the rest is compared. Needles start with '<', and what follows it
-// is what tells them apart.
-struct Filtro {
+// The needle a[0..m) (m >= 2) against 16 starts at once: the first three characters (two for a
+// needle of two) filter the starts before the rest is compared. Needles start with '<', and what
+// follows it is what tells them apart.
+template <bool SemCaixa> struct Filtro {
     const char16_t *d, *a;
     qsizetype m, t;
-    bool semCaixa;
     Alvo primeiro, segundo, terceiro;
 #if defined(__SSE2__)
     __m128i v0, o0, v1, o1, v2, o2;
 #endif
-    Filtro(const char16_t *d_, const char16_t *a_, qsizetype m_, bool semCaixa_)
-        : d(d_), a(a_), m(m_), t(m_ >= 3 ? 2 : 1), semCaixa(semCaixa_), primeiro(a_[0], semCaixa_),
-          segundo(a_[1], semCaixa_), terceiro(a_[t], semCaixa_)
+    Filtro(const char16_t *d_, const char16_t *a_, qsizetype m_)
+        : d(d_), a(a_), m(m_), t(m_ >= 3 ? 2 : 1), primeiro(a_[0], SemCaixa), segundo(a_[1], SemCaixa),
+          terceiro(a_[t], SemCaixa)
     {
 #if defined(__SSE2__)
         v0 = _mm_set1_epi16(short(primeiro.valor));
@@ -46,7 +45,7 @@ struct Filtro {
     bool confere(qsizetype k) const
     {
         for (qsizetype i = 1; i < m; ++i)
-            if (!Alvo(a[i], semCaixa).casa(d[k + i]))
+            if (SemCaixa ? !Alvo(a[i], true).casa(d[k + i]) : a[i] != d[k + i])
                 return false;
         return true;
     }
@@ -54,24 +53,23 @@ struct Filtro {
 #if defined(__SSE2__)
     static __m128i iguais(const char16_t *p, __m128i v, __m128i o)
     {
-        return _mm_cmpeq_epi16(_mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)), o), v);
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        return _mm_cmpeq_epi16(SemCaixa ? _mm_or_si128(x, o) : x, v);
     }
-    // Two bits per start k .. k + 7 that passes the filter; the text must reach d[k + 7 + t].
-    unsigned candidatos(qsizetype k) const
+    // Starts k .. k + 7 that pass the filter, one lane each; the text must reach d[k + 7 + t].
+    __m128i oito(qsizetype k) const
     {
-        const __m128i c = _mm_and_si128(_mm_and_si128(iguais(d + k, v0, o0), iguais(d + k + 1, v1, o1)),
-                                        iguais(d + k + t, v2, o2));
-        return unsigned(_mm_movemask_epi8(c));
+        return _mm_and_si128(_mm_and_si128(iguais(d + k, v0, o0), iguais(d + k + 1, v1, o1)), iguais(d + k + t, v2, o2));
     }
-    // First start of k .. k + 7 that matches, -1 when none.
+    // First start of k .. k + 15 that matches, -1 when none; the text must reach d[k + 15 + t].
     qsizetype noBloco(qsizetype k) const
     {
-        unsigned mascara = candidatos(k);
+        unsigned mascara = unsigned(_mm_movemask_epi8(_mm_packs_epi16(oito(k), oito(k + 8))));
         while (mascara) {
-            const qsizetype j = __builtin_ctz(mascara) >> 1;
+            const qsizetype j = __builtin_ctz(mascara);
             if (confere(k + j))
                 return k + j;
-            mascara &= ~(3u << (2 * j));
+            mascara &= mascara - 1;
         }
         return -1;
     }
@@ -79,12 +77,13 @@ struct Filtro {
 };
 
 // First k in [de, ultimo] where the needle matches, -1 when none.
-qsizetype Procura(const char16_t *d, qsizetype de, qsizetype ultimo, const char16_t *a, qsizetype m, bool semCaixa)
+template <bool SemCaixa>
+qsizetype Procura(const char16_t *d, qsizetype de, qsizetype ultimo, const char16_t *a, qsizetype m)
 {
-    const Filtro f(d, a, m, semCaixa);
+    const Filtro<SemCaixa> f(d, a, m);
     qsizetype k = de;
 #if defined(__SSE2__)
-    for (; k + 7 <= ultimo; k += 8)
+    for (; k + 15 <= ultimo; k += 16)
         if (const qsizetype r = f.noBloco(k); r >= 0)
             return r;
 #endif
@@ -95,13 +94,13 @@ qsizetype Procura(const char16_t *d, qsizetype de, qsizetype ultimo, const char1
 }
 
 // Whether the needle matches at some k in [0, ultimo], looking from the end (where a signature is).
-bool ExisteDeTras(const char16_t *d, qsizetype ultimo, const char16_t *a, qsizetype m, bool semCaixa)
+template <bool SemCaixa> bool ExisteDeTras(const char16_t *d, qsizetype ultimo, const char16_t *a, qsizetype m)
 {
-    const Filtro f(d, a, m, semCaixa);
+    const Filtro<SemCaixa> f(d, a, m);
     qsizetype fim = ultimo + 1; // starts [0, fim) not looked at yet
 #if defined(__SSE2__)
-    for (; fim >= 8; fim -= 8)
-        if (f.noBloco(fim - 8) >= 0)
+    for (; fim >= 16; fim -= 16)
+        if (f.noBloco(fim - 16) >= 0)
             return true;
 #endif
     for (qsizetype k = 0; k < fim; ++k)
@@ -162,7 +161,7 @@ qsizetype Acha(QStringView texto, QStringView agulha, qsizetype de)
         const qsizetype k = ProximoChar(texto.utf16(), de, n, agulha.front().unicode());
         return k < n ? k : -1;
     }
-    return Procura(texto.utf16(), de, n - m, agulha.utf16(), m, false);
+    return Procura<false>(texto.utf16(), de, n - m, agulha.utf16(), m);
 }
 
 bool ContemSemCaixa(QStringView texto, QStringView agulhaAscii)
@@ -180,7 +179,7 @@ bool ContemSemCaixa(QStringView texto, QStringView agulhaAscii)
         for (qsizetype i = 0; i < n; ++i)
             if (alvo.casa(d[i]))
                 return true;
-    } else if (m <= n && ExisteDeTras(d, n - m, a, m, true)) {
+    } else if (m <= n && ExisteDeTras<true>(d, n - m, a, m)) {
         return true;
     }
     return AcimaDeFF(d, n) && texto.contains(agulhaAscii, Qt::CaseInsensitive);

@@ -28,6 +28,8 @@ TEST(BuscaTexto, AchaComoIndexOf)
         {QString(), u"<"_qs, 0},
         {u"<<<<<<<<<<<<<<<<<<det nItem=\"1\""_qs, u"<det nItem="_qs, 0}, // many false starts
         {u"zzzzzzzzzz</NFx></NXe></NFe>zzzzzzzzzz"_qs, u"</NFe>"_qs, 0}, // ends alike, middle differs
+        {QString(14, u'z') + u"</NFe>"_qs + QString(20, u'z'), u"</NFe>"_qs, 0},      // across two blocks
+        {QString(31, u'z') + u"</NFe>"_qs + QString(20, u'z'), u"</NFe>"_qs, 3},      // last start of a block
     };
     for (const Caso &c : casos)
         EXPECT_EQ(BuscaTexto::Acha(c.texto, c.agulha, c.de), c.texto.indexOf(c.agulha, c.de))
