@@ -131,23 +131,6 @@ bool AcimaDeFF(const char16_t *d, qsizetype n)
 
 namespace BuscaTexto {
 
-qsizetype ProximoChar(const char16_t *d, qsizetype de, qsizetype n, char16_t c)
-{
-    qsizetype k = de;
-#if defined(__SSE2__)
-    const __m128i alvo = _mm_set1_epi16(short(c));
-    for (; k + 8 <= n; k += 8) {
-        const __m128i bloco = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + k));
-        const int mascara = _mm_movemask_epi8(_mm_cmpeq_epi16(bloco, alvo));
-        if (mascara)
-            return k + (__builtin_ctz(unsigned(mascara)) >> 1);
-    }
-#endif
-    while (k < n && d[k] != c)
-        ++k;
-    return k;
-}
-
 qsizetype Acha(QStringView texto, QStringView agulha, qsizetype de)
 {
     const qsizetype n = texto.size(), m = agulha.size();

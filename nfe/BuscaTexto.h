@@ -1,14 +1,34 @@
 #pragma once
 #include <QStringView>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Plain searches in UTF-16 text for the loader's hot paths. The library's substring search pays a
 // setup per call (and per character for the case-insensitive one) that dominates on the short
 // distances and few needles of NF-e text; these look for the first character with a vector compare
 // and check the rest in place.
 namespace BuscaTexto {
 
-// Index of the first c at or after de (de >= 0), n when none.
-qsizetype ProximoChar(const char16_t *d, qsizetype de, qsizetype n, char16_t c);
+// Index of the first c at or after de (de >= 0), n when none. Inline: the tag index calls it once per
+// tag, a few characters apart.
+inline qsizetype ProximoChar(const char16_t *d, qsizetype de, qsizetype n, char16_t c)
+{
+    qsizetype k = de;
+#if defined(__SSE2__)
+    const __m128i alvo = _mm_set1_epi16(short(c));
+    for (; k + 8 <= n; k += 8) {
+        const __m128i bloco = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + k));
+        const int mascara = _mm_movemask_epi8(_mm_cmpeq_epi16(bloco, alvo));
+        if (mascara)
+            return k + (__builtin_ctz(unsigned(mascara)) >> 1);
+    }
+#endif
+    while (k < n && d[k] != c)
+        ++k;
+    return k;
+}
 
 // texto.indexOf(agulha, de) (case-sensitive) for de >= 0.
 qsizetype Acha(QStringView texto, QStringView agulha, qsizetype de = 0);
