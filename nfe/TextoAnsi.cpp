@@ -38,12 +38,15 @@ bool SoLatin1Comum(const QString &texto)
     // Whole text without an exit inside: the common text has none, and the loop stays short.
     const __m128i alto = _mm_set1_epi16(short(0xFF00)), faixa = _mm_set1_epi16(short(0xFFE0)),
                   c1 = _mm_set1_epi16(0x0080);
-    __m128i ruins = _mm_setzero_si128();
-    for (; i + 8 <= n; i += 8) {
+    __m128i ruins = _mm_setzero_si128(), ruinsC1 = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i));
-        ruins = _mm_or_si128(ruins, _mm_and_si128(v, alto));
-        ruins = _mm_or_si128(ruins, _mm_cmpeq_epi16(_mm_and_si128(v, faixa), c1));
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i + 8));
+        ruins = _mm_or_si128(ruins, _mm_and_si128(_mm_or_si128(v, w), alto));
+        ruinsC1 = _mm_or_si128(ruinsC1, _mm_or_si128(_mm_cmpeq_epi16(_mm_and_si128(v, faixa), c1),
+                                                     _mm_cmpeq_epi16(_mm_and_si128(w, faixa), c1)));
     }
+    ruins = _mm_or_si128(ruins, ruinsC1);
     if (_mm_movemask_epi8(_mm_cmpeq_epi8(ruins, _mm_setzero_si128())) != 0xFFFF)
         return false;
 #endif
