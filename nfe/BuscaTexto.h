@@ -1,6 +1,8 @@
 #pragma once
 #include <QStringView>
 
+#include <algorithm>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -35,5 +37,27 @@ qsizetype Acha(QStringView texto, QStringView agulha, qsizetype de = 0);
 
 // texto.contains(agulha, Qt::CaseInsensitive) for an ASCII needle.
 bool ContemSemCaixa(QStringView texto, QStringView agulhaAscii);
+
+// Copy(s, p, n) with the readers' 1-based conventions: from position p at most n characters; p below
+// 1 counts as 1.
+inline QStringView Copia(QStringView s, qsizetype p, qsizetype n)
+{
+    if (p < 1)
+        p = 1;
+    if (n < 1 || p > s.size())
+        return {};
+    return s.mid(p - 1, std::min(n, s.size() - (p - 1)));
+}
+
+// True when s is not empty and holds only the digits 0-9.
+inline bool SoDigitos(QStringView s)
+{
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
 
 } // namespace BuscaTexto

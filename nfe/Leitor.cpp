@@ -56,16 +56,6 @@ qsizetype Pos(QStringView agulha, QStringView texto, qsizetype de = 1)
     return p < 0 ? 0 : p + 1;
 }
 
-// Copy(s, p, n): from 1-based position p at most n characters; p below 1 counts as 1.
-QStringView Copia(QStringView s, qsizetype p, qsizetype n)
-{
-    if (p < 1)
-        p = 1;
-    if (n < 1 || p > s.size())
-        return {};
-    return s.mid(p - 1, std::min(n, s.size() - (p - 1)));
-}
-
 QString Maiusculas(QStringView s)
 {
     QString r = s.toString();
@@ -76,21 +66,11 @@ QString Maiusculas(QStringView s)
     return r;
 }
 
-bool SoDigitos(QStringView s)
-{
-    if (s.isEmpty())
-        return false;
-    for (QChar c : s)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
 // A part of a date or time: a number, strictly.
 int Parte(QStringView conteudo, qsizetype p, qsizetype n, bool &ok)
 {
-    const QStringView s = Copia(conteudo, p, n);
-    if (!SoDigitos(s)) {
+    const QStringView s = BuscaTexto::Copia(conteudo, p, n);
+    if (!BuscaTexto::SoDigitos(s)) {
         ok = false;
         return 0;
     }
@@ -334,7 +314,7 @@ QStringView TLeitor::conteudo(QStringView tag, QStringView tagParar)
     if (i > 0 && j >= i) {
         const qsizetype s = i + T.size() + 2;
         const qsizetype e = PosTag(m_grupo, true, QStringView(buf.data(), buf.size()), u'>');
-        return Apara(Copia(m_grupo.vista(), s, e - s));
+        return Apara(BuscaTexto::Copia(m_grupo.vista(), s, e - s));
     }
     return {};
 }

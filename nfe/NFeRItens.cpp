@@ -7,16 +7,6 @@
 
 namespace {
 
-// Copy(s, p, n) with the 1-based conventions of the reader.
-QStringView Copia(QStringView s, qsizetype p, qsizetype n)
-{
-    if (p < 1)
-        p = 1;
-    if (n < 1 || p > s.size())
-        return {};
-    return s.mid(p - 1, std::min(n, s.size() - (p - 1)));
-}
-
 // Whether s has a CR LF pair: a vector scan for the (rare) CR, then a look at what follows it.
 bool TemCRLF(QStringView s)
 {
@@ -38,7 +28,7 @@ qsizetype Pos(QStringView agulha, QStringView texto)
 QStringView ProximoItem(QStringView s)
 {
     const qsizetype ini = Pos(u"<det nItem=", s);
-    return Copia(s, ini, Pos(u"</det>", s) + 6 - ini);
+    return BuscaTexto::Copia(s, ini, Pos(u"</det>", s) + 6 - ini);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "app/core/Erro.h"
 #include "app/core/PaginaCodigo.h"
+#include "nfe/BuscaTexto.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,21 +16,11 @@
 
 namespace {
 
-bool soDigitos(QStringView s)
-{
-    if (s.isEmpty())
-        return false;
-    for (QChar c : s)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
 // A date or time part taken by position (1-based); nullopt when it is not a plain number.
 std::optional<int> parte(const QString &s, int pos, int tam)
 {
     const QStringView p = QStringView(s).mid(pos - 1, tam);
-    if (p.size() != tam || !soDigitos(p))
+    if (p.size() != tam || !BuscaTexto::SoDigitos(p))
         return std::nullopt;
     return p.toInt();
 }
@@ -274,7 +265,7 @@ bool TNFeRTXT::cfopsValidos(const TNFe &doc) const
 {
     for (const TDetCollectionItem &item : doc.Det) {
         const QString &cfop = item.Prod.CFOP;
-        if (cfop.size() != 4 || !soDigitos(cfop))
+        if (cfop.size() != 4 || !BuscaTexto::SoDigitos(cfop))
             return false;
     }
     return true;
