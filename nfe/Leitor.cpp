@@ -507,37 +507,9 @@ QString TLeitor::ResolveReferencias(QStringView texto)
     return Apara(r).toString();
 }
 
-bool TLeitor::ConverteDecimal(QStringView texto, double &valor)
+bool TLeitor::FormaCDecimal(QStringView s, QVarLengthArray<char, 64> &numero)
 {
-    const QStringView s = Apara(texto);
-    {
-        // Common case without strtod: [sign] digits [sep digits] whose digits fit a double exactly;
-        // dividing by an exact power of ten rounds once, as strtod does.
-        static constexpr double Potencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-        const char16_t *d = s.utf16();
-        const qsizetype n = s.size();
-        qsizetype i = 0;
-        const bool negativo = i < n && d[i] == u'-';
-        if (i < n && (d[i] == u'+' || d[i] == u'-'))
-            ++i;
-        uint64_t mantissa = 0;
-        int digitos = 0, casas = 0;
-        for (; i < n && d[i] >= u'0' && d[i] <= u'9' && digitos < 16; ++i, ++digitos)
-            mantissa = mantissa * 10 + (d[i] - u'0');
-        if (i < n && (d[i] == u'.' || d[i] == u',')) {
-            for (++i; i < n && d[i] >= u'0' && d[i] <= u'9' && digitos < 16; ++i, ++digitos, ++casas)
-                mantissa = mantissa * 10 + (d[i] - u'0');
-        }
-        if (i == n && digitos > 0 && mantissa <= (uint64_t(1) << 53) && casas <= 22) {
-            const double v = double(mantissa) / Potencias[casas];
-            valor = negativo ? -v : v;
-            return true;
-        }
-    }
-    // [sign] digits [sep digits] [e [sign] digits], at least one digit before the exponent.
-    QVarLengthArray<char, 64> numero;
+    numero.clear();
     qsizetype i = 0;
     const qsizetype n = s.size();
     if (i < n && (s[i] == u'+' || s[i] == u'-'))
@@ -573,6 +545,41 @@ bool TLeitor::ConverteDecimal(QStringView texto, double &valor)
     if (i != n)
         return false;
     numero.append('\0');
+    return true;
+}
+
+bool TLeitor::ConverteDecimal(QStringView texto, double &valor)
+{
+    const QStringView s = Apara(texto);
+    {
+        // Common case without strtod: [sign] digits [sep digits] whose digits fit a double exactly;
+        // dividing by an exact power of ten rounds once, as strtod does.
+        static constexpr double Potencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        const char16_t *d = s.utf16();
+        const qsizetype n = s.size();
+        qsizetype i = 0;
+        const bool negativo = i < n && d[i] == u'-';
+        if (i < n && (d[i] == u'+' || d[i] == u'-'))
+            ++i;
+        uint64_t mantissa = 0;
+        int digitos = 0, casas = 0;
+        for (; i < n && d[i] >= u'0' && d[i] <= u'9' && digitos < 16; ++i, ++digitos)
+            mantissa = mantissa * 10 + (d[i] - u'0');
+        if (i < n && (d[i] == u'.' || d[i] == u',')) {
+            for (++i; i < n && d[i] >= u'0' && d[i] <= u'9' && digitos < 16; ++i, ++digitos, ++casas)
+                mantissa = mantissa * 10 + (d[i] - u'0');
+        }
+        if (i == n && digitos > 0 && mantissa <= (uint64_t(1) << 53) && casas <= 22) {
+            const double v = double(mantissa) / Potencias[casas];
+            valor = negativo ? -v : v;
+            return true;
+        }
+    }
+    QVarLengthArray<char, 64> numero;
+    if (!FormaCDecimal(s, numero))
+        return false;
     const double v = std::strtod(numero.constData(), nullptr);
     if (!std::isfinite(v))
         return false;

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <QVarLengthArray>
 #include <QVariant>
 
 #include <array>
@@ -69,6 +70,10 @@ public:
     static QString ResolveReferencias(QStringView texto);
     // The decimal rule: '.' and ',' are both the separator, no grouping; false when it does not convert.
     static bool ConverteDecimal(QStringView texto, double &valor);
+    // The grammar of that rule on untrimmed text: [sign] digits [('.' | ',') digits] [('e' | 'E')
+    // [sign] digits], with a digit before the exponent. Writes the C form ("12.50", "1e2"),
+    // NUL-terminated, into `numero`; false when the text is not such a number.
+    static bool FormaCDecimal(QStringView texto, QVarLengthArray<char, 64> &numero);
     // Removes leading and trailing characters with codes up to 32.
     static QStringView Apara(QStringView texto)
     {

@@ -48,39 +48,14 @@ std::optional<QTime> lerHora(const QString &s, int pos)
     return t;
 }
 
-// The decimal rule: "." and "," both stand for the separator, no grouping, optional exponent.
-// Returns the text in C form ("12.50", "1e2"), or nullopt when it is not such a number.
+// The decimal rule of the XML reader on the trimmed text, in C form ("12.50", "1e2"); nullopt when it
+// is not such a number.
 std::optional<QString> textoDecimal(const QString &valor)
 {
-    QString s = valor.trimmed();
-    s.replace(u',', u'.');
-    qsizetype i = 0;
-    const qsizetype n = s.size();
-    if (i < n && (s[i] == u'+' || s[i] == u'-'))
-        ++i;
-    qsizetype digitos = 0;
-    while (i < n && s[i] >= u'0' && s[i] <= u'9')
-        ++i, ++digitos;
-    if (i < n && s[i] == u'.') {
-        ++i;
-        while (i < n && s[i] >= u'0' && s[i] <= u'9')
-            ++i, ++digitos;
-    }
-    if (digitos == 0)
+    QVarLengthArray<char, 64> c;
+    if (!TLeitor::FormaCDecimal(QStringView(valor).trimmed(), c))
         return std::nullopt;
-    if (i < n && (s[i] == u'e' || s[i] == u'E')) {
-        ++i;
-        if (i < n && (s[i] == u'+' || s[i] == u'-'))
-            ++i;
-        qsizetype exp = 0;
-        while (i < n && s[i] >= u'0' && s[i] <= u'9')
-            ++i, ++exp;
-        if (exp == 0)
-            return std::nullopt;
-    }
-    if (i != n)
-        return std::nullopt;
-    return s;
+    return QString::fromLatin1(c.constData());
 }
 
 std::optional<Currency> lerMoeda(const QString &valor)

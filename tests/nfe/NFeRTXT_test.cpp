@@ -206,6 +206,9 @@ TEST(NFeRTXT, LerCampoConvertsEachKindAndNamesTheFieldWhenItCannot)
         {"  7.25", tcDe10, 7.25},
         {"1.010,50", tcDe2, QVariant()},
         {"-1.00", tcDe2, QVariant()},
+        {"1E2", tcDe2, 100.0},
+        {"2,5e-1", tcDe4, 0.25},
+        {"2e", tcDe2, QVariant()},
         {"abc", tcDe3, QVariant()},
         {"1.5", tcDe6, QVariant()}, // a kind the reader does not take
         {"", tcDat, 0.0},
