@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <QStringView>
 
 #include <algorithm>
@@ -47,6 +48,19 @@ inline QStringView Copia(QStringView s, qsizetype p, qsizetype n)
     if (n < 1 || p > s.size())
         return {};
     return s.mid(p - 1, std::min(n, s.size() - (p - 1)));
+}
+
+// c with ASCII letters in upper case: the tag searches ignore letter case this way, so positions in
+// a folded text stay those of the original.
+inline char16_t MaiusculaAscii(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; }
+
+inline QString MaiusculasAscii(QStringView s)
+{
+    QString r(s.size(), Qt::Uninitialized);
+    char16_t *d = reinterpret_cast<char16_t *>(r.data());
+    for (qsizetype i = 0; i < s.size(); ++i)
+        d[i] = MaiusculaAscii(s[i].unicode());
+    return r;
 }
 
 // True when s is not empty and holds only the digits 0-9.

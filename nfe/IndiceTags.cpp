@@ -9,7 +9,6 @@ namespace {
 constexpr uint64_t FnvBase = 1469598103934665603ull;
 constexpr uint64_t FnvPrimo = 1099511628211ull;
 
-inline char16_t Dobra(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; }
 
 // Index of the first '<' at or after k, n when none.
 inline qsizetype ProximoMenor(const char16_t *d, qsizetype k, qsizetype n)
@@ -127,7 +126,7 @@ TIndiceTags::TIndiceTags(QStringView texto) : m_texto(texto)
         uint64_t dobrada = FnvBase;
         qsizetype j = t.primeira + 1;
         while (!Delimita(d[j]))
-            dobrada = (dobrada ^ Dobra(d[j++])) * FnvPrimo;
+            dobrada = (dobrada ^ BuscaTexto::MaiusculaAscii(d[j++])) * FnvPrimo;
         dobrada = Fecha(dobrada, d[j]);
         // The tables were sized for every key: entries do not move from here on.
         Tabela::Entrada &e = m_exata.entrada(t.exata);
@@ -168,7 +167,7 @@ qsizetype TIndiceTags::Primeira(bool dobrado, QStringView palavra, QChar delimit
         const char16_t c = p[i];
         if (Delimita(c))
             return -2;
-        h = (h ^ (dobrado ? Dobra(c) : c)) * FnvPrimo;
+        h = (h ^ (dobrado ? BuscaTexto::MaiusculaAscii(c) : c)) * FnvPrimo;
     }
     const Tabela &tab = dobrado ? m_dobrada : m_exata;
     if (tab.entradas.empty())
@@ -206,7 +205,7 @@ qsizetype TIndiceTags::Primeira(bool dobrado, QStringView palavra, QChar delimit
         const char16_t *a = t + k + 1;
         qsizetype i = 0;
         if (dobrado)
-            while (i < m && Dobra(a[i]) == p[i])
+            while (i < m && BuscaTexto::MaiusculaAscii(a[i]) == p[i])
                 ++i;
         else
             while (i < m && a[i] == p[i])

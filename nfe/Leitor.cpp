@@ -29,14 +29,7 @@ struct TLeitor::Texto {
     const QString &emMaiusculas()
     {
         if (!temMaiusculas) {
-            // Only ASCII letters change: the positions stay those of the original text.
-            maiusculas = original;
-            QChar *d = maiusculas.data();
-            for (qsizetype i = 0, n = maiusculas.size(); i < n; ++i) {
-                const char16_t c = d[i].unicode();
-                if (c >= u'a' && c <= u'z')
-                    d[i] = QChar(char16_t(c - 32));
-            }
+            maiusculas = BuscaTexto::MaiusculasAscii(original);
             temMaiusculas = true;
         }
         return maiusculas;
@@ -54,16 +47,6 @@ qsizetype Pos(QStringView agulha, QStringView texto, qsizetype de = 1)
         return 0;
     const qsizetype p = BuscaTexto::Acha(texto, agulha, de - 1);
     return p < 0 ? 0 : p + 1;
-}
-
-QString Maiusculas(QStringView s)
-{
-    QString r = s.toString();
-    QChar *d = r.data();
-    for (qsizetype i = 0; i < r.size(); ++i)
-        if (d[i].unicode() >= u'a' && d[i].unicode() <= u'z')
-            d[i] = QChar(char16_t(d[i].unicode() - 32));
-    return r;
 }
 
 // A part of a date or time: a number, strictly.
@@ -176,7 +159,7 @@ qsizetype TLeitor::PosTag(const Trecho &t, bool dobrado, QStringView palavra, QC
         const char16_t *p = palavra.utf16();
         const qsizetype m = palavra.size();
         const char16_t dl = delimitador.unicode();
-        auto dobra = [dobrado](char16_t c) { return dobrado && c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; };
+        auto dobra = [dobrado](char16_t c) { return dobrado ? BuscaTexto::MaiusculaAscii(c) : c; };
         for (qsizetype k = 0; k + m + 2 <= t.tam; ++k) {
             if (d[k] != u'<')
                 continue;
@@ -299,15 +282,13 @@ QStringView TLeitor::conteudo(QStringView tag, QStringView tagParar)
     const QStringView nome = Apara(tag);
     QVarLengthArray<char16_t, 80> buf(nome.size() + 1);
     buf[0] = u'/';
-    for (qsizetype k = 0; k < nome.size(); ++k) {
-        const char16_t c = nome[k].unicode();
-        buf[k + 1] = c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
-    }
+    for (qsizetype k = 0; k < nome.size(); ++k)
+        buf[k + 1] = BuscaTexto::MaiusculaAscii(nome[k].unicode());
     const QStringView T(buf.data() + 1, nome.size());
     const qsizetype i = PosTag(m_grupo, true, T, u'>');
     qsizetype j = i;
     if (!Apara(tagParar).isEmpty()) {
-        j = PosTag(m_grupo, true, Maiusculas(Apara(tagParar)), u'>');
+        j = PosTag(m_grupo, true, BuscaTexto::MaiusculasAscii(Apara(tagParar)), u'>');
         if (j == 0)
             j = i;
     }
@@ -405,7 +386,7 @@ QVariant TLeitor::rCampo(TpcnTipoCampo tipo, QStringView tag, QStringView tagPar
         break;
     }
     throw ELumexo(QStringLiteral("Tag <%1> com conteúdo inválido. %2")
-                      .arg(Maiusculas(Apara(tag)), conteudo(tag, tagParar).toString()));
+                      .arg(BuscaTexto::MaiusculasAscii(Apara(tag)), conteudo(tag, tagParar).toString()));
 }
 
 QString TLeitor::rCampoCNPJCPF(QStringView tagParar)
