@@ -64,7 +64,17 @@ void confereItens(const TNFe &nfe, std::initializer_list<ItemEsperado> itens)
 
 } // namespace
 
-TEST(NFeRTXTArquivos, EveryPublicFileIsReadOrRefusedWithAMessage)
+// The public files sit beside the repository; a clone alone skips these tests instead of failing.
+class NFeRTXTArquivos : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QDir(QStringLiteral(LUMEXO_FIXTURES_DIR "/nfe-public/txt")).isEmpty(QDir::Files))
+            GTEST_SKIP() << "arquivos públicos ausentes";
+    }
+};
+
+TEST_F(NFeRTXTArquivos, EveryPublicFileIsReadOrRefusedWithAMessage)
 {
     const QDir pasta(QStringLiteral(LUMEXO_FIXTURES_DIR "/nfe-public/txt"));
     const QStringList arquivos = pasta.entryList({QStringLiteral("*.txt")}, QDir::Files);
@@ -82,7 +92,7 @@ TEST(NFeRTXTArquivos, EveryPublicFileIsReadOrRefusedWithAMessage)
     }
 }
 
-TEST(NFeRTXTArquivos, Version310)
+TEST_F(NFeRTXTArquivos, Version310)
 {
     const TNFe nfe = lerPublico("spednfe__NFe.txt");
     EXPECT_EQ(nfe.infNFe.ID, QStringLiteral("NFe35151258716523000119550010000000011001800826"));
@@ -129,14 +139,14 @@ TEST(NFeRTXTArquivos, Version310)
     EXPECT_EQ(nfe.Transp.Transporta.xNome, QStringLiteral("retira"));
 }
 
-TEST(NFeRTXTArquivos, TwoInvoicesInOneFileGiveOneDocumentWithBothItems)
+TEST_F(NFeRTXTArquivos, TwoInvoicesInOneFileGiveOneDocumentWithBothItems)
 {
     const TNFe nfe = lerPublico("spednfe__Multinota.txt");
     confereItens(nfe, {{"1", "6101", "100", "1000.00", cst00}, {"1", "6101", "100", "1000.00", cst00}});
     EXPECT_EQ(nfe.Total.ICMSTot.vNF, moeda("1000.00"));
 }
 
-TEST(NFeRTXTArquivos, Version400WithReferencesPartiesAndInstallments)
+TEST_F(NFeRTXTArquivos, Version400WithReferencesPartiesAndInstallments)
 {
     const TNFe nfe = lerPublico("spednfe__NFe_55_400_1.txt");
     EXPECT_EQ(nfe.Ide.cUF, 35); // written "35 "
@@ -211,7 +221,7 @@ TEST(NFeRTXTArquivos, Version400WithReferencesPartiesAndInstallments)
     EXPECT_EQ(nfe.cana.deduc[0].xDed, QStringLiteral("deduc 1"));
 }
 
-TEST(NFeRTXTArquivos, Version400ItemsTotalsAndPaymentOfASale)
+TEST_F(NFeRTXTArquivos, Version400ItemsTotalsAndPaymentOfASale)
 {
     const TNFe nfe = lerPublico("spednfe__nfe_4.00_local_01.txt");
     EXPECT_EQ(nfe.Ide.natOp, QStringLiteral("VENDA MERC.SUB.TRIBUTARIA"));
@@ -262,7 +272,7 @@ TEST(NFeRTXTArquivos, Version400ItemsTotalsAndPaymentOfASale)
     EXPECT_EQ(nfe.InfAdic.infCpl, QStringLiteral("BASE DO ICMS REDUZIDA EM 61,11  CF RICMS Pedido  000068"));
 }
 
-TEST(NFeRTXTArquivos, Version400WithEveryKindOfItemDetail)
+TEST_F(NFeRTXTArquivos, Version400WithEveryKindOfItemDetail)
 {
     const TNFe nfe = lerPublico("spednfe__nfe_4.00_local_v12_extras.txt");
     EXPECT_EQ(nfe.Emit.CNAE, QStringLiteral("4530703"));
@@ -326,7 +336,7 @@ TEST(NFeRTXTArquivos, Version400WithEveryKindOfItemDetail)
     EXPECT_EQ(nfe.cana.fordia[0].qtde, moeda("100"));
 }
 
-TEST(NFeRTXTArquivos, Version400WithPaymentsInYA01)
+TEST_F(NFeRTXTArquivos, Version400WithPaymentsInYA01)
 {
     const TNFe nfe = lerPublico("spednfe__nota_4.00_sebrae.txt");
     EXPECT_EQ(nfe.Ide.serie, 55);
@@ -353,7 +363,7 @@ TEST(NFeRTXTArquivos, Version400WithPaymentsInYA01)
     EXPECT_EQ(nfe.pag.vTroco, Currency());
 }
 
-TEST(NFeRTXTArquivos, TwoInvoicesWithCpfPartiesKeepTheLastIssuer)
+TEST_F(NFeRTXTArquivos, TwoInvoicesWithCpfPartiesKeepTheLastIssuer)
 {
     const TNFe nfe = lerPublico("spednfe__nfe_4.00_local_v12_cpf_variants.txt");
     EXPECT_EQ(nfe.Avulsa.xOrgao, QStringLiteral("ORGAO"));
@@ -377,7 +387,7 @@ TEST(NFeRTXTArquivos, TwoInvoicesWithCpfPartiesKeepTheLastIssuer)
     EXPECT_EQ(nfe.Total.ICMSTot.vProd, moeda("600.00"));
 }
 
-TEST(NFeRTXTArquivos, Version400IcmsVariantsAndLaterLayoutRecordsPassedOver)
+TEST_F(NFeRTXTArquivos, Version400IcmsVariantsAndLaterLayoutRecordsPassedOver)
 {
     const TNFe icms = lerPublico("spednfe__nfe_4.00_local_v12_icms_variados.txt");
     confereItens(icms, {{"001", "5102", "1", "100.00", cst00},
@@ -399,7 +409,7 @@ TEST(NFeRTXTArquivos, Version400IcmsVariantsAndLaterLayoutRecordsPassedOver)
     EXPECT_EQ(reforma.Transp.modFrete, mfSemFrete);
 }
 
-TEST(NFeRTXTArquivos, DeliberatelyBrokenFilesAreReadForWhatTheReaderChecks)
+TEST_F(NFeRTXTArquivos, DeliberatelyBrokenFilesAreReadForWhatTheReaderChecks)
 {
     // A shortened key and item numbers out of order: neither is a field the reader converts. Items are
     // numbered by their position, whatever H says.
