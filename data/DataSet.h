@@ -7,7 +7,7 @@
 // State of a dataset, as the system tests it (dsBrowse, dsEdit, dsInsert).
 enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
 
-// Field kinds a dataset holds. Currency is fixed point with four decimals (Currency in app/core).
+// Field kinds a dataset holds. Currency is fixed point with four decimals (Currency in core).
 enum class TFieldType { ftString, ftSmallint, ftInteger, ftFloat, ftCurrency, ftDate, ftDateTime, ftBoolean, ftMemo };
 
 struct TFieldDef {

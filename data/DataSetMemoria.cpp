@@ -1,6 +1,6 @@
 #include "data/DataSetMemoria.h"
 
-#include "app/core/Erro.h"
+#include "core/Erro.h"
 #include "data/ValorCampo.h"
 
 #include <QSet>

@@ -1,7 +1,7 @@
 #include "data/ModeloDataSet.h"
 
-#include "app/core/Currency.h"
-#include "app/core/Erro.h"
+#include "core/Currency.h"
+#include "core/Erro.h"
 #include "data/DataSetMemoria.h"
 
 ModeloDataSet::ModeloDataSet(TDataSetMemoria *ds, QObject *parent)

@@ -1,7 +1,7 @@
 #include "data/ValorCampo.h"
 
-#include "app/core/Currency.h"
-#include "app/core/DataHora.h"
+#include "core/Currency.h"
+#include "core/DataHora.h"
 
 #include <cmath>
 #include <limits>

@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "app/core/Erro.h"
+#include "core/Erro.h"
 
 int TabelaEsquema::indiceColuna(const QString &nome) const
 {

@@ -4,9 +4,9 @@
 #include <QDateTime>
 #include <cmath>
 
-#include "app/core/Currency.h"
-#include "app/core/DataHora.h"
-#include "app/core/Erro.h"
+#include "core/Currency.h"
+#include "core/DataHora.h"
+#include "core/Erro.h"
 
 namespace ConversaoValores {
 

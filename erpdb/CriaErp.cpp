@@ -5,7 +5,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include "app/core/Erro.h"
+#include "core/Erro.h"
 #include "erpdb/CaminhosErp.h"
 #include "erpdb/Catalogo.h"
 #include "erpdb/ConversaoValores.h"

@@ -10,9 +10,9 @@
 #include <unistd.h>
 #endif
 
-#include "app/core/Bibliot.h"
-#include "app/core/Mensagens.h"
-#include "app/core/UiPort.h"
+#include "core/Bibliot.h"
+#include "core/Mensagens.h"
+#include "core/UiPort.h"
 #include "erpdb/CaminhosErp.h"
 #include "erpdb/ErroBanco.h"
 

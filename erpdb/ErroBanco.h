@@ -3,7 +3,7 @@
 #include <QSqlError>
 #include <QString>
 
-#include "app/core/Erro.h"
+#include "core/Erro.h"
 
 // Numeric codes of the database engine that the system tests.
 namespace CodigoErroBanco {

@@ -4,7 +4,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
-#include "app/core/Erro.h"
+#include "core/Erro.h"
 #include "erpdb/ConversaoValores.h"
 #include "erpdb/DM_BDE.h"
 #include "erpdb/Dialeto.h"

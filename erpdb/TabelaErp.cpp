@@ -2,7 +2,7 @@
 
 #include <QSqlError>
 
-#include "app/core/Erro.h"
+#include "core/Erro.h"
 #include "erpdb/ConversaoValores.h"
 #include "erpdb/Dialeto.h"
 #include "erpdb/ErroBanco.h"

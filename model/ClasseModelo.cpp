@@ -2,9 +2,9 @@
 
 #include <QHash>
 
-#include "app/core/Currency.h"
-#include "app/core/DataHora.h"
-#include "app/core/Erro.h"
+#include "core/Currency.h"
+#include "core/DataHora.h"
+#include "core/Erro.h"
 #include "model/ClassesGeradas.h"
 
 QString NomeTipoPropriedade(TTipoPropriedade tipo)

@@ -3,10 +3,10 @@
 #include <functional>
 #include <memory>
 
-#include "app/core/Mensagens.h"
+#include "core/Mensagens.h"
 #include "model/Controller.h"
 #include "model/SequenciaCodigo.h"
-#include "app/core/Bibliot.h"
+#include "core/Bibliot.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "model/Controller.h"
 
-#include "app/core/Erro.h"
+#include "core/Erro.h"
 
 TBaseController::TBaseController(std::unique_ptr<TDaoBDE> dao) : FDao(std::move(dao))
 {

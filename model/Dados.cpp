@@ -1,7 +1,7 @@
 #include "model/Dados.h"
 
-#include "app/core/Erro.h"
-#include "app/core/Mensagens.h"
+#include "core/Erro.h"
+#include "core/Mensagens.h"
 #include "erpdb/DM_BDE.h"
 #include "model/Espera.h"
 

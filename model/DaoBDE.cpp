@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "app/core/Bibliot.h"
-#include "app/core/DataHora.h"
-#include "app/core/Erro.h"
-#include "app/core/Log.h"
-#include "app/core/UiPort.h"
+#include "core/Bibliot.h"
+#include "core/DataHora.h"
+#include "core/Erro.h"
+#include "core/Log.h"
+#include "core/UiPort.h"
 #include "erpdb/DM_BDE.h"
 #include "model/Espera.h"
 #include "model/LigacaoParametros.h"

@@ -1,6 +1,6 @@
 #include "model/GeraCodigo.h"
 
-#include "app/core/Erro.h"
+#include "core/Erro.h"
 #include "erpdb/DM_BDE.h"
 #include "model/SequenciaCodigo.h"
 

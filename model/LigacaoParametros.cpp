@@ -2,8 +2,8 @@
 
 #include <QSet>
 
-#include "app/core/Currency.h"
-#include "app/core/DataHora.h"
+#include "core/Currency.h"
+#include "core/DataHora.h"
 
 namespace {
 

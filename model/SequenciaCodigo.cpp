@@ -1,6 +1,6 @@
 #include "model/SequenciaCodigo.h"
 
-#include "app/core/Erro.h"
+#include "core/Erro.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "model/Valida.h"
 
-#include "app/core/Currency.h"
-#include "app/core/UiPort.h"
+#include "core/Currency.h"
+#include "core/UiPort.h"
 #include "model/LigacaoParametros.h"
 
 bool TValida::TemValor(TFieldType tipo, const QVariant &valor)

@@ -1,6 +1,6 @@
 #include "nfe/CarregaArquivoNFe.h"
 
-#include "app/core/Erro.h"
+#include "core/Erro.h"
 #include "nfe/NFeRTXT.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/core/Erro.h"
+#include "core/Erro.h"
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "nfe/Leitor.h"
 
-#include "app/core/Erro.h"
+#include "core/Erro.h"
 #include "nfe/BuscaTexto.h"
 #include "nfe/IndiceTags.h"
 #include "nfe/Substitui.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/core/DataHora.h"
+#include "core/DataHora.h"
 
 #include <QString>
 #include <QStringView>

@@ -8,8 +8,8 @@
 //                         groups (classes with visita) and collections (TColecao),
 //   v.data(name, value)   for date-times (TDateTime shares double's type, so it gets its own call).
 // Generic code (the JSON output, comparisons in tests) walks the tree through it.
-#include "app/core/Currency.h"
-#include "app/core/DataHora.h"
+#include "core/Currency.h"
+#include "core/DataHora.h"
 #include "nfe/Colecao.h"
 #include "nfe/NFeTipos.h"
 

@@ -1,6 +1,6 @@
 #include "nfe/NFeR.h"
 
-#include "app/core/Erro.h"
+#include "core/Erro.h"
 
 #include <cmath>
 

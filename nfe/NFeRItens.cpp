@@ -1,7 +1,7 @@
 // The items of TNFeR::LerXml: each det element is cut out of the item section and read on its own.
 #include "nfe/NFeR.h"
 
-#include "app/core/Erro.h"
+#include "core/Erro.h"
 #include "nfe/BuscaTexto.h"
 #include "nfe/TextoAnsi.h"
 

@@ -1,7 +1,7 @@
 #include "nfe/NFeRTXT.h"
 
-#include "app/core/Erro.h"
-#include "app/core/PaginaCodigo.h"
+#include "core/Erro.h"
+#include "core/PaginaCodigo.h"
 #include "nfe/BuscaTexto.h"
 
 #include <QFile>

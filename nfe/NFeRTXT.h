@@ -1,6 +1,6 @@
 #pragma once
-#include "app/core/Currency.h"
-#include "app/core/DataHora.h"
+#include "core/Currency.h"
+#include "core/DataHora.h"
 #include "nfe/LayoutsTXT.h"
 #include "nfe/Leitor.h"
 #include "nfe/NFe.h"

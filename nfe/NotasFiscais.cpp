@@ -1,6 +1,6 @@
 #include "nfe/NotasFiscais.h"
 
-#include "app/core/Erro.h"
+#include "core/Erro.h"
 #include "nfe/BuscaTexto.h"
 #include "nfe/TextoAnsi.h"
 

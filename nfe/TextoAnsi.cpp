@@ -1,6 +1,6 @@
 #include "nfe/TextoAnsi.h"
 
-#include "app/core/PaginaCodigo.h"
+#include "core/PaginaCodigo.h"
 
 #include <algorithm>
 

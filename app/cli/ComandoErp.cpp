@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QTextStream>
 
-#include "app/core/Erro.h"
+#include "core/Erro.h"
 #include "erpdb/CriaErp.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "app/cli/Comandos.h"
 
-#include "app/core/Erro.h"
+#include "core/Erro.h"
 #include "nfe/CarregaArquivoNFe.h"
 #include "nfe/NFeJson.h"
 

@@ -1,7 +1,7 @@
 // LumexoVenda [DRIVE]: the desktop program. The first argument's first character is the ERP drive.
 #include <QTimer>
 
-#include "app/core/UiPort.h"
+#include "core/UiPort.h"
 #include "app/gui/PassosAtivacaoErp.h"
 #include "app/gui/TAplicacaoLumexo.h"
 #include "app/gui/TfrmLumexoVenda.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <QColor>
 
-#include "app/core/SaidaLog.h"
+#include "core/SaidaLog.h"
 
 // A log/dialog colour as Qt paints it; system colours are resolved from the palette or a fixed tint.
 QColor corQt(TCor cor);

@@ -2,7 +2,7 @@
 #include <QIcon>
 #include <QPixmap>
 
-#include "app/core/Mensagens.h"
+#include "core/Mensagens.h"
 
 // Picture of a message kind ("ATENCAO", "ERRO", "INFORMA", "CONFIRMA"); null for MsSimples.
 QPixmap desenhoTipoMensagem(TTipoMensagem tipo, int lado);

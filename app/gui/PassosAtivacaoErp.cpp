@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "app/core/Erro.h"
+#include "core/Erro.h"
 #include "erpdb/DM_BDE.h"
 #include "erpdb/Sys.h"
 #include "model/Controller.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <QObject>
 
-#include "app/core/SaidaLog.h"
+#include "core/SaidaLog.h"
 
 class QTextBrowser;
 

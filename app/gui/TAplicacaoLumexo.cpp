@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "app/core/Erro.h"
-#include "app/core/Log.h"
+#include "core/Erro.h"
+#include "core/Log.h"
 
 TAplicacaoLumexo::TAplicacaoLumexo(int &argc, char **argv) : QApplication(argc, argv)
 {

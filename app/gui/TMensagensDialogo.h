@@ -3,7 +3,7 @@
 #include <QMap>
 #include <QPoint>
 
-#include "app/core/Mensagens.h"
+#include "core/Mensagens.h"
 
 class QLabel;
 class QPushButton;

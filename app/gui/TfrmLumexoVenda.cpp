@@ -22,9 +22,9 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "app/core/Bibliot.h"
-#include "app/core/Erro.h"
-#include "app/core/Log.h"
+#include "core/Bibliot.h"
+#include "core/Erro.h"
+#include "core/Log.h"
 #include "app/gui/CoresSistema.h"
 #include "app/gui/DesenhosComandos.h"
 #include "app/gui/PaginasNota.h"

@@ -10,7 +10,7 @@
 #include <QPainterPath>
 #include <QScreen>
 
-#include "app/core/Bibliot.h"
+#include "core/Bibliot.h"
 
 namespace {
 

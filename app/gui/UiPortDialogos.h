@@ -1,5 +1,5 @@
 #pragma once
-#include "app/core/UiPort.h"
+#include "core/UiPort.h"
 
 class QWidget;
 

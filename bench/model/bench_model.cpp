@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "app/core/Log.h"
+#include "core/Log.h"
 #include "erpdb/CriaErp.h"
 #include "erpdb/DM_BDE.h"
 #include "erpdb/TransacaoErp.h"

@@ -3,8 +3,8 @@
 //   bench_nfe_read --benchmark_counters_tabular=true
 // Goals: the 990-item document reads in at most 11x the time of the 100-item one; XML reading reaches
 // at least a quarter of pugixml's throughput.
-#include "app/core/Erro.h"
-#include "app/core/PaginaCodigo.h"
+#include "core/Erro.h"
+#include "core/PaginaCodigo.h"
 #include "nfe/NFeRTXT.h"
 #include "nfe/NotasFiscais.h"
 

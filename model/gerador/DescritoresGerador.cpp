@@ -4,7 +4,7 @@
 #include <QSet>
 #include <QStringList>
 
-#include "app/core/Erro.h"
+#include "core/Erro.h"
 #include "model/gerador/NomesModelo.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <cstdio>
 
-#include "app/core/Erro.h"
+#include "core/Erro.h"
 #include "model/gerador/DescritoresGerador.h"
 
 int main(int argc, char **argv)

@@ -1,6 +1,6 @@
 #include "model/gerador/NomesModelo.h"
 
-#include "app/core/Bibliot.h"
+#include "core/Bibliot.h"
 
 QString NomePropriedadeModelo(const QString &coluna)
 {

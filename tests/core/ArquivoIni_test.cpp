@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "app/core/ArquivoIni.h"
-#include "app/core/Erro.h"
+#include "core/ArquivoIni.h"
+#include "core/Erro.h"
 
 namespace {
 

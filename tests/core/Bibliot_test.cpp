@@ -6,8 +6,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "app/core/Bibliot.h"
-#include "app/core/Erro.h"
+#include "core/Bibliot.h"
+#include "core/Erro.h"
 
 namespace {
 

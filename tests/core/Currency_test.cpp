@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/core/Currency.h"
+#include "core/Currency.h"
 
 TEST(Currency, ParseRoundsToFourDecimals)
 {

@@ -6,10 +6,10 @@
 
 #include <functional>
 
-#include "app/core/Erro.h"
-#include "app/core/Log.h"
-#include "app/core/SaidaLogMemoria.h"
-#include "app/core/SaidaLogTerminal.h"
+#include "core/Erro.h"
+#include "core/Log.h"
+#include "core/SaidaLogMemoria.h"
+#include "core/SaidaLogTerminal.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <pty.h>
 #include <unistd.h>
 
-#include "app/core/Log.h"
-#include "app/core/SaidaLogTerminal.h"
-#include "app/core/UiPortTerminal.h"
+#include "core/Log.h"
+#include "core/SaidaLogTerminal.h"
+#include "core/UiPortTerminal.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "app/core/Mensagens.h"
-#include "app/core/UiPortRoteirizada.h"
-#include "app/core/UiPortTerminal.h"
+#include "core/Mensagens.h"
+#include "core/UiPortRoteirizada.h"
+#include "core/UiPortTerminal.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "DataSetSimulado.h"
 #include "DataSetTeste.h"
 
-#include "app/core/Erro.h"
+#include "core/Erro.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "DataSetTeste.h"
 
-#include "app/core/Currency.h"
-#include "app/core/Erro.h"
+#include "core/Currency.h"
+#include "core/Erro.h"
 #include "data/AdicionaCampo.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "DataSetTeste.h"
 
-#include "app/core/Currency.h"
+#include "core/Currency.h"
 #include "data/AdicionaCampo.h"
 #include "data/ModeloDataSet.h"
 

@@ -1,6 +1,6 @@
 #include "DataSetTeste.h"
 
-#include "app/core/Erro.h"
+#include "core/Erro.h"
 #include "data/RotinasDataSet.h"
 
 #include <gtest/gtest.h>

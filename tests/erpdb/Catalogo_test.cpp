@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/core/Erro.h"
+#include "core/Erro.h"
 #include "erpdb/Catalogo.h"
 
 TEST(Catalogo, LeTabelasColunasTiposELarguras)

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "LayoutsConhecidos.h"
-#include "app/core/Erro.h"
+#include "core/Erro.h"
 #include "erpdb/Catalogo.h"
 #include "erpdb/ConversaoValores.h"
 #include "erpdb/CriaErp.h"

@@ -4,7 +4,7 @@
 #include <QTime>
 
 #include "ErpTemporario.h"
-#include "app/core/Currency.h"
+#include "core/Currency.h"
 #include "erpdb/DM_BDE.h"
 #include "erpdb/ErroBanco.h"
 #include "erpdb/TransacaoErp.h"

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "app/core/UiPortRoteirizada.h"
+#include "core/UiPortRoteirizada.h"
 #include "erpdb/CriaErp.h"
 #include "erpdb/SessaoErp.h"
 

@@ -1,8 +1,8 @@
 #include <QDate>
 
 #include "ErpTemporario.h"
-#include "app/core/Currency.h"
-#include "app/core/Erro.h"
+#include "core/Currency.h"
+#include "core/Erro.h"
 #include "erpdb/ErroBanco.h"
 #include "erpdb/QueryErp.h"
 #include "erpdb/TransacaoErp.h"

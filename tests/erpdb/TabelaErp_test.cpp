@@ -3,8 +3,8 @@
 #include <QSqlQuery>
 
 #include "ErpTemporario.h"
-#include "app/core/Currency.h"
-#include "app/core/Erro.h"
+#include "core/Currency.h"
+#include "core/Erro.h"
 #include "erpdb/ErroBanco.h"
 #include "erpdb/TabelaErp.h"
 

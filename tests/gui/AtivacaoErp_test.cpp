@@ -5,8 +5,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include "app/core/Log.h"
-#include "app/core/UiPortRoteirizada.h"
+#include "core/Log.h"
+#include "core/UiPortRoteirizada.h"
 #include "app/gui/PassosAtivacaoErp.h"
 #include "app/gui/TfrmLumexoVenda.h"
 #include "erpdb/CriaErp.h"

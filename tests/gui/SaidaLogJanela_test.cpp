@@ -7,7 +7,7 @@
 #include <QTextBrowser>
 #include <QTextFragment>
 
-#include "app/core/Log.h"
+#include "core/Log.h"
 #include "app/gui/CoresSistema.h"
 #include "app/gui/SaidaLogJanela.h"
 

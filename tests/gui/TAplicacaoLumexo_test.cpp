@@ -7,9 +7,9 @@
 #include <QTimer>
 #include <stdexcept>
 
-#include "app/core/Erro.h"
-#include "app/core/Log.h"
-#include "app/core/SaidaLogMemoria.h"
+#include "core/Erro.h"
+#include "core/Log.h"
+#include "core/SaidaLogMemoria.h"
 
 namespace {
 

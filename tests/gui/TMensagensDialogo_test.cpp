@@ -7,8 +7,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/core/Mensagens.h"
-#include "app/core/UiPort.h"
+#include "core/Mensagens.h"
+#include "core/UiPort.h"
 #include "app/gui/TMensagensDialogo.h"
 #include "app/gui/UiPortDialogos.h"
 

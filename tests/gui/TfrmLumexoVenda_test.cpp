@@ -16,9 +16,9 @@
 #include <QToolButton>
 #include <stdexcept>
 
-#include "app/core/Erro.h"
-#include "app/core/Log.h"
-#include "app/core/UiPort.h"
+#include "core/Erro.h"
+#include "core/Log.h"
+#include "core/UiPort.h"
 #include "app/gui/PassosAtivacao.h"
 #include "app/gui/SaidaLogJanela.h"
 #include "app/gui/TfrmLumexoVenda.h"

@@ -2,9 +2,9 @@
 
 #include <QFile>
 
-#include "app/core/Currency.h"
-#include "app/core/DataHora.h"
-#include "app/core/Erro.h"
+#include "core/Currency.h"
+#include "core/DataHora.h"
+#include "core/Erro.h"
 #include "model/ClasseModelo.h"
 #include "model/gerador/DescritoresGerador.h"
 #include "model/gerador/NomesModelo.h"

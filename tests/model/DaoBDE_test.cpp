@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "ErpTeste.h"
-#include "app/core/Bibliot.h"
-#include "app/core/Currency.h"
-#include "app/core/DataHora.h"
+#include "core/Bibliot.h"
+#include "core/Currency.h"
+#include "core/DataHora.h"
 #include "erpdb/ErroBanco.h"
 #include "model/Controller.h"
 #include "model/DaoBDE.h"

@@ -4,9 +4,9 @@
 #include <QVariant>
 #include <memory>
 
-#include "app/core/Log.h"
-#include "app/core/SaidaLogMemoria.h"
-#include "app/core/UiPortRoteirizada.h"
+#include "core/Log.h"
+#include "core/SaidaLogMemoria.h"
+#include "core/UiPortRoteirizada.h"
 #include "erpdb/Catalogo.h"
 #include "erpdb/DM_BDE.h"
 #include "erpdb/Sys.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ErpTeste.h"
-#include "app/core/Erro.h"
+#include "core/Erro.h"
 #include "model/CodLancto.h"
 #include "model/DaoTabelas.h"
 #include "model/GeraCodigo.h"

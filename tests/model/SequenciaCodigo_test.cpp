@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/core/Erro.h"
+#include "core/Erro.h"
 #include "model/SequenciaCodigo.h"
 
 TEST(SequenciaCodigo, ProximoNasDuasLarguras)

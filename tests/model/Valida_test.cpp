@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/core/Currency.h"
-#include "app/core/UiPortRoteirizada.h"
+#include "core/Currency.h"
+#include "core/UiPortRoteirizada.h"
 #include "data/DataSetMemoria.h"
 #include "model/Valida.h"
 

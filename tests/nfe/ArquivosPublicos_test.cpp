@@ -1,8 +1,8 @@
 // Every public NF-e XML file is read through the loader and checked against what an independent XML
 // parser finds in the same file, plus values copied by hand from a few of them.
-#include "app/core/DataHora.h"
-#include "app/core/Erro.h"
-#include "app/core/PaginaCodigo.h"
+#include "core/DataHora.h"
+#include "core/Erro.h"
+#include "core/PaginaCodigo.h"
 #include "nfe/NotasFiscais.h"
 
 #include <QDir>

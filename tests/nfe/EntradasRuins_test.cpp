@@ -1,7 +1,7 @@
 // Inputs that are not NF-e, or are broken ones: the loader answers false or a Portuguese ELumexo,
 // never a crash or a hang. Inputs the fuzzer once found harmful are kept in data/crash-*.
-#include "app/core/Erro.h"
-#include "app/core/PaginaCodigo.h"
+#include "core/Erro.h"
+#include "core/PaginaCodigo.h"
 #include "nfe/CarregaArquivoNFe.h"
 #include "nfe/NFeJson.h"
 #include "nfe/NotasFiscais.h"

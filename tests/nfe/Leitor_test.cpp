@@ -1,5 +1,5 @@
-#include "app/core/DataHora.h"
-#include "app/core/Erro.h"
+#include "core/DataHora.h"
+#include "core/Erro.h"
 #include "nfe/Leitor.h"
 
 #include <QRandomGenerator>

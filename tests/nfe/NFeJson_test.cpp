@@ -1,4 +1,4 @@
-#include "app/core/DataHora.h"
+#include "core/DataHora.h"
 #include "nfe/NFeJson.h"
 
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 // The TXT reader over real files written by other programs (read-only public fixtures).
 #include "nfe/NFeRTXT.h"
 
-#include "app/core/Erro.h"
+#include "core/Erro.h"
 
 #include <QDir>
 #include <QFile>

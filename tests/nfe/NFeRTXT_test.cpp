@@ -2,7 +2,7 @@
 #include "nfe/NFeR.h"
 #include "nfe/NFeRTXT.h"
 
-#include "app/core/Erro.h"
+#include "core/Erro.h"
 
 #include <QFile>
 #include <QTemporaryDir>

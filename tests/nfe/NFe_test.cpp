@@ -1,4 +1,4 @@
-#include "app/core/Erro.h"
+#include "core/Erro.h"
 #include "nfe/NFe.h"
 #include "nfe/NFeJson.h"
 

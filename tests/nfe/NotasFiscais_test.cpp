@@ -1,5 +1,5 @@
-#include "app/core/Erro.h"
-#include "app/core/PaginaCodigo.h"
+#include "core/Erro.h"
+#include "core/PaginaCodigo.h"
 #include "nfe/CarregaArquivoNFe.h"
 #include "nfe/NotasFiscais.h"
 #include "NFeXmlTeste.h"

@@ -1,4 +1,4 @@
-#include "app/core/PaginaCodigo.h"
+#include "core/PaginaCodigo.h"
 #include "nfe/TextoAnsi.h"
 
 #include <gtest/gtest.h>

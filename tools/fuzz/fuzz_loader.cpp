@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the document loader, the way a file reaches it, and writes every document
 // read as JSON: nothing may crash, hang or run out of memory; refusals are ELumexo.
-#include "app/core/Erro.h"
-#include "app/core/PaginaCodigo.h"
+#include "core/Erro.h"
+#include "core/PaginaCodigo.h"
 #include "nfe/NFeJson.h"
 #include "nfe/NotasFiscais.h"
 

@@ -1,6 +1,6 @@
 // libFuzzer entry point: the TXT NF-e reader over arbitrary bytes.
 // A clean refusal (false) or a Portuguese failure (ELumexo) is fine; anything else is a finding.
-#include "app/core/Erro.h"
+#include "core/Erro.h"
 #include "nfe/NFeRTXT.h"
 
 #include <QByteArray>

@@ -8,7 +8,7 @@
 #include <QTextStream>
 #include <cstdio>
 
-#include "app/core/Erro.h"
+#include "core/Erro.h"
 #include "erpdb/DM_BDE.h"
 #include "erpdb/ErroBanco.h"
 #include "erpdb/SessaoErp.h"

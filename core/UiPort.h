@@ -2,7 +2,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/core/Mensagens.h"
+#include "core/Mensagens.h"
 
 // The one interface through which code below the window layer reaches the screen.
 // The main window implements it with widgets, the command line on the terminal, and tests

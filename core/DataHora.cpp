@@ -1,4 +1,4 @@
-#include "app/core/DataHora.h"
+#include "core/DataHora.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdio>
 
-#include "app/core/UiPort.h"
+#include "core/UiPort.h"
 
 // The UI port of the command line: messages are printed with their kind, questions are answered
 // by a fixed rule and the answer is printed, the progress bar is drawn only on a terminal.

@@ -2,7 +2,7 @@
 #include <QDate>
 #include <QString>
 
-#include "app/core/DataHora.h"
+#include "core/DataHora.h"
 
 // Free routines shared by every layer: fixed-width alignment, registry-number punctuation,
 // the program's folder, version and INI files, the start-up clean-up.

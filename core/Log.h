@@ -4,8 +4,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/core/DataHora.h"
-#include "app/core/SaidaLog.h"
+#include "core/DataHora.h"
+#include "core/SaidaLog.h"
 
 // Colours of the activity log.
 constexpr TCor clLogPadrao = RGB(0, 128, 192);

@@ -1,7 +1,7 @@
 #pragma once
 #include <QStringList>
 
-#include "app/core/SaidaLog.h"
+#include "core/SaidaLog.h"
 
 // The activity log kept in memory, for tests: every line with its coloured stretches.
 class SaidaLogMemoria final : public SaidaLog {

@@ -1,4 +1,4 @@
-#include "app/core/UiPort.h"
+#include "core/UiPort.h"
 
 namespace {
 // Used before any window or terminal port exists: answers every question with "no".

@@ -1,4 +1,4 @@
-#include "app/core/Log.h"
+#include "core/Log.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,10 +6,10 @@
 
 #include <cstdio>
 
-#include "app/core/Bibliot.h"
-#include "app/core/Erro.h"
-#include "app/core/PaginaCodigo.h"
-#include "app/core/SaidaLogTerminal.h"
+#include "core/Bibliot.h"
+#include "core/Erro.h"
+#include "core/PaginaCodigo.h"
+#include "core/SaidaLogTerminal.h"
 
 namespace {
 TLog *g_instancia = nullptr;

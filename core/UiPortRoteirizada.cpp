@@ -1,6 +1,6 @@
-#include "app/core/UiPortRoteirizada.h"
+#include "core/UiPortRoteirizada.h"
 
-#include "app/core/UiPortTerminal.h"
+#include "core/UiPortTerminal.h"
 
 int UiPortRoteirizada::mensagem(const QString &texto, TTipoMensagem tipo, const TMsgBotoes &botoes, int ajuda)
 {

@@ -1,4 +1,4 @@
-#include "app/core/SaidaLogMemoria.h"
+#include "core/SaidaLogMemoria.h"
 
 QString SaidaLogMemoria::texto(int i) const
 {

@@ -1,6 +1,6 @@
-#include "app/core/Mensagens.h"
+#include "core/Mensagens.h"
 
-#include "app/core/UiPort.h"
+#include "core/UiPort.h"
 
 void TMensagens::MSG_Atencao(const QString &Texto_Mensagem)
 {

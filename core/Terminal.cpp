@@ -1,4 +1,4 @@
-#include "app/core/Terminal.h"
+#include "core/Terminal.h"
 
 #include <QtGlobal>
 

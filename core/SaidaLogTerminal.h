@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdio>
 
-#include "app/core/SaidaLog.h"
+#include "core/SaidaLog.h"
 
 // The activity log on a terminal stream: one line per log line, in 24-bit ANSI colours when the
 // stream is a terminal, plain text otherwise (a pipe, a file).

@@ -1,4 +1,4 @@
-#include "app/core/Bibliot.h"
+#include "core/Bibliot.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,8 +10,8 @@
 #include <iterator>
 #include <limits>
 
-#include "app/core/ArquivoIni.h"
-#include "app/core/Erro.h"
+#include "core/ArquivoIni.h"
+#include "core/Erro.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>

@@ -4,7 +4,7 @@
 #include <QQueue>
 #include <QStringList>
 
-#include "app/core/UiPort.h"
+#include "core/UiPort.h"
 
 // The UI port of tests: answers are queued before the code under test runs, and everything it
 // shows is recorded. Only questions (a message offering more than Ok) take queued answers; a

@@ -1,8 +1,8 @@
-#include "app/core/SaidaLogTerminal.h"
+#include "core/SaidaLogTerminal.h"
 
 #include <QByteArray>
 
-#include "app/core/Terminal.h"
+#include "core/Terminal.h"
 
 SaidaLogTerminal::SaidaLogTerminal(FILE *fluxo, Cores cores)
     : m_fluxo(fluxo),

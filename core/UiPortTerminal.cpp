@@ -1,6 +1,6 @@
-#include "app/core/UiPortTerminal.h"
+#include "core/UiPortTerminal.h"
 
-#include "app/core/Terminal.h"
+#include "core/Terminal.h"
 
 UiPortTerminal::UiPortTerminal(RespostaConfirmacao resposta, FILE *saida)
     : m_resposta(resposta), m_saida(saida), m_terminal(EhTerminal(saida))

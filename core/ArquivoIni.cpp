@@ -1,12 +1,12 @@
-#include "app/core/ArquivoIni.h"
+#include "core/ArquivoIni.h"
 
 #include <QFile>
 #include <QSaveFile>
 
 #include <QList>
 
-#include "app/core/Erro.h"
-#include "app/core/PaginaCodigo.h"
+#include "core/Erro.h"
+#include "core/PaginaCodigo.h"
 
 namespace {
 

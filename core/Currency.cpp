@@ -1,4 +1,4 @@
-#include "app/core/Currency.h"
+#include "core/Currency.h"
 
 #include <cmath>
 
