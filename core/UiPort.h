@@ -38,6 +38,8 @@ public:
     virtual void marcaInvalido(const QString &controle, const QString &mensagem) = 0;
     // The observation text of the staged invoice.
     virtual void observacao(const QString &texto) = 0;
+    // Enable or disable a named page or control ("Dados", "dxbtnCarregaLote").
+    virtual void habilita(const QString &nome, bool sim) { Q_UNUSED(nome); Q_UNUSED(sim); }
 
     // The port of this process; a silent one (every question answered "no") until one is set.
     static UiPort &atual();

@@ -1,0 +1,386 @@
+#include "posting/Importacao.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "core/Bibliot.h"
+#include "core/Erro.h"
+#include "core/Log.h"
+#include "core/Mensagens.h"
+#include "core/UiPort.h"
+#include "data/RotinasDataSet.h"
+#include "erpdb/CaminhosErp.h"
+#include "erpdb/TransacaoErp.h"
+#include "model/Espera.h"
+#include "posting/ContasPagar.h"
+#include "posting/ContasReceber.h"
+#include "posting/EstoqueItem.h"
+#include "posting/MovimentoCaixa.h"
+#include "posting/RegistrosNota.h"
+#include "posting/RegrasLancamento.h"
+#include "posting/ValidaImportacao.h"
+
+using ValoresPostagem::texto;
+
+namespace {
+// The pause after creating the month's archive folder.
+constexpr int kEsperaPastaMes = 5000;
+
+void esvazia(TDataSet *ds)
+{
+    if (!ds || !ds->Active())
+        return;
+    if (ds->State() != TDataSetState::dsBrowse)
+        ds->Cancel();
+    while (!ds->IsEmpty()) {
+        ds->First();
+        ds->Delete();
+    }
+}
+}
+
+TImportacao::TImportacao(TDM_BDE &dm, TEstadoImportacao &estado, const TNotaPreparada &nota)
+    : m_dm(dm), m_estado(estado), m_p(dm, nota)
+{
+}
+
+void TImportacao::habilitaComandos(bool incluiConsulta)
+{
+    UiPort &ui = UiPort::atual();
+    for (const QString &c : {ControlesImportacao::Fechar, ControlesImportacao::Atualizar, ControlesImportacao::CarregaXML,
+                             ControlesImportacao::CarregaLote, ControlesImportacao::BotaoLote})
+        ui.habilita(c, true);
+    if (incluiConsulta) {
+        ui.habilita(ControlesImportacao::ConsultaItens, true);
+        ui.habilita(ControlesImportacao::BotaoImpostos, true);
+    }
+    ui.progressoPosicao(0);
+    ui.progressoVisivel(false);
+    ui.processaMensagens();
+    ui.ocupado(false);
+}
+
+TResultadoImportacao TImportacao::actImportaExecute()
+{
+    TResultadoImportacao r;
+    UiPort &ui = UiPort::atual();
+    TValidaImportacao valida(m_p);
+    if (!valida.Valida_Importacao()) {
+        r.situacao = TResultadoImportacao::Situacao::Recusado;
+        r.erros = valida.Erros();
+        return r;
+    }
+    if (m_estado.EscolheArquivo) {
+        const QString t = AlinhaTexto(m_p.C(QStringLiteral("Numero_do_Documento")) + QStringLiteral(" ?"), 6, QStringLiteral("N"));
+        if (!TMensagens::MSG_Conf_Geral(QStringLiteral("Confirma Importar ") + m_estado.DescricaoDocumento + u' ' + t)) {
+            habilitaComandos(false);
+            return r;
+        }
+    }
+    if (TSessaoErp &s = m_dm.Sessao(); s.profundidadeTransacao() != 0)
+        throw ELumexo(QStringLiteral("A importação não pode começar dentro de outra transação do ERP."));
+
+    ui.ocupado(true);
+    if (m_estado.EscolheArquivo)
+        Log().Cabecalho(QStringLiteral("Importando dados ") + m_estado.DescricaoDocumento, false);
+    // Step 21, whatever happens from here on.
+    struct Restaura {
+        TImportacao *i;
+        ~Restaura() { i->habilitaComandos(false); }
+    } restaura{this};
+
+    // A header row left pending by an earlier failure is dropped, never written.
+    if (m_dm.NotaC.Active() && m_dm.NotaC.State() != TDataSetState::dsBrowse)
+        m_dm.NotaC.Cancel();
+    for (const QString &c : {ControlesImportacao::ConsultaItens, ControlesImportacao::Fechar, ControlesImportacao::CarregaXML,
+                             ControlesImportacao::CarregaLote, ControlesImportacao::Atualizar, ControlesImportacao::BotaoImpostos})
+        ui.habilita(c, false);
+    m_estado.FImportando = true;
+    m_numero = m_p.C(QStringLiteral("Numero_do_Documento"));
+    m_emissao = m_p.CData(QStringLiteral("Data_de_Emissao"));
+
+    std::exception_ptr falha;
+    try {
+        TTransacaoErp transacao(m_dm.Sessao());
+        posta();
+        transacao.commit();
+    } catch (...) {
+        falha = std::current_exception();
+    }
+    if (falha) {
+        fechaTabelasGravadas();
+        try {
+            limpa();
+        } catch (...) {
+        }
+        std::rethrow_exception(falha);
+    }
+    limpa();
+
+    r.situacao = TResultadoImportacao::Situacao::Importado;
+    r.lancamento = m_p.Lancamentos.isEmpty() ? m_numero : m_p.Lancamentos.first();
+    arquiva(r);
+    return r;
+}
+
+void TImportacao::posta()
+{
+    const QDate saida = m_p.CData(QStringLiteral("Data_de_Saida"));
+    if (m_emissao.isValid() && (!saida.isValid() || m_emissao > saida))
+        Log().Texto().Erro(QStringLiteral("Data da Saída está menor que a Data da Emissão. Verificar! "));
+
+    TRegistrosNota registros(m_p);
+    if (m_p.EmPontoDeSalvamento([&] { return registros.GravaNotaC(); }))
+        Log().Texto().Ok(QStringLiteral("NotaC gravada "));
+    else
+        Log().Texto().Atencao(QStringLiteral("Erro ao gravar NotaC. Liberar conflitos com outros usuários ! "));
+    m_p.PastaMes = m_emissao.toString(QStringLiteral("yyyy.MM")) + u'\\';
+
+    gravaItens();
+    gravaReferenciados();
+    gravaParcelas();
+
+    for (TTabelaErp *t : {&m_dm.NotaC, &m_dm.NotaV, &m_dm.P_Duplic, &m_dm.MovCont, &m_dm.P_Titulo, &m_dm.Duplic, &m_dm.SaldCont,
+                          &m_dm.EstqPrm, &m_dm.Represen, &m_dm.FichaCli})
+        TPostagem::Abre(*t);
+    m_p.GeraDuplicata = m_p.nota.GeraDuplicata.has_value()
+        ? *m_p.nota.GeraDuplicata
+        : texto(m_p.Busca(m_dm.Destin, {m_p.C(QStringLiteral("Codigo_da_Destinacao"))}, QStringLiteral("Gera Duplicata")));
+    estorna();
+    atualiza();
+
+    if (!RegrasLancamento::pulaFichaCliente(m_p.Instalacao(), m_p.C(QStringLiteral("Descricao_da_Destinacao"))))
+        registros.AtualizaFichaCli();
+}
+
+void TImportacao::gravaItens()
+{
+    UiPort &ui = UiPort::atual();
+    Log().Texto().Simples(QStringLiteral("Aguarde gravando complemento de itens ! "));
+    Log().Texto().Simples(QStringLiteral("Aguarde gravando Itens ! "));
+    TDataSet &itens = *m_p.nota.NotaI;
+    TRegistrosNota registros(m_p);
+    TEstoqueItem estoque(m_p);
+    ControlesSuspensos suspensos(itens);
+    int contagem = 0;
+    for (itens.First(); !itens.Eof(); itens.Next())
+        ++contagem;
+    ui.progressoMaximo(contagem);
+    ui.progressoPosicao(0);
+    ui.progressoVisivel(true);
+    int posicao = 0;
+    for (itens.First(); !itens.Eof(); itens.Next()) {
+        registros.PreparaItem();
+        if (!m_p.EmPontoDeSalvamento([&] { return registros.GravaNotaI(); }))
+            Log().Texto().Erro(QStringLiteral("Item ") + texto(itens.Value(QStringLiteral("Codigo_do_Item"))) + QStringLiteral(" não foi salvo na NotaI "));
+        m_p.EmPontoDeSalvamento([&] {
+            estoque.Atualiza_Estoque_Item();
+            return true;
+        });
+        m_dm.NotaI.Close();
+        ui.progressoPosicao(++posicao);
+        ui.processaMensagens();
+    }
+}
+
+void TImportacao::gravaReferenciados()
+{
+    UiPort &ui = UiPort::atual();
+    TDataSet &refs = *m_p.nota.NotaR;
+    if (refs.IsEmpty())
+        return;
+    TRegistrosNota registros(m_p);
+    int contagem = 0;
+    for (refs.First(); !refs.Eof(); refs.Next())
+        ++contagem;
+    ui.progressoMaximo(contagem);
+    ui.progressoPosicao(0);
+    int posicao = 0;
+    for (refs.First(); !refs.Eof(); refs.Next()) {
+        if (!m_p.EmPontoDeSalvamento([&] { return registros.GravaNotaR(); }))
+            Log().Texto().Erro(QStringLiteral("Não foi possível importar o Documento Referenciado ") + texto(refs.Value(QStringLiteral("Numero_Documento")))
+                               + QStringLiteral("\r\nVerificar lançamentos."));
+        ui.progressoPosicao(++posicao);
+        ui.processaMensagens();
+    }
+}
+
+void TImportacao::gravaParcelas()
+{
+    UiPort &ui = UiPort::atual();
+    TDataSet &parcelas = *m_p.nota.NotaV;
+    if (parcelas.IsEmpty())
+        return;
+    TRegistrosNota registros(m_p);
+    int contagem = 0;
+    for (parcelas.First(); !parcelas.Eof(); parcelas.Next())
+        ++contagem;
+    ui.progressoMaximo(contagem);
+    int posicao = 0;
+    for (parcelas.First(); !parcelas.Eof(); parcelas.Next()) {
+        const QString sequencia = texto(parcelas.Value(QStringLiteral("Sequencia")));
+        const QString numero = texto(parcelas.Value(QStringLiteral("Numero_do_Documento")));
+        if (m_p.EmPontoDeSalvamento([&] { return registros.GravaNotaV(); }))
+            Log().Texto().Ok(QStringLiteral("CR ") + numero + QStringLiteral(" - ") + sequencia + QStringLiteral(" cadastrado"));
+        else
+            Log().Texto().Atencao(QStringLiteral("CP ") + numero + QStringLiteral(" - ") + sequencia + QStringLiteral(" não cadastrado "));
+        ui.progressoPosicao(++posicao);
+        ui.processaMensagens();
+    }
+}
+
+void TImportacao::estorna()
+{
+    const bool vista = m_p.Parametro(QStringLiteral("Gera_VendasVista_Automat"));
+    const bool prazo = m_p.Parametro(QStringLiteral("Gera_VendasPrazo_Automat"));
+    const bool duplicatasAVista = m_p.Parametro(QStringLiteral("Gera_Duplicatas_AVista"));
+    m_p.ModoLancamento = QStringLiteral("ESTORNAR");
+    m_p.ReceberEstornado = true;
+    m_p.PagarEstornado = true;
+    TMovimentoCaixa caixa(m_p);
+    auto venda = [&] { m_p.EmPontoDeSalvamento([&] { return caixa.GeraMovimentoVenda(); }); };
+    if (vista)
+        venda();
+    if (prazo) {
+        if (duplicatasAVista)
+            venda();
+        TContasReceber(m_p).GeraContasReceber();
+    }
+    if (vista)
+        caixa.GeraMovimentoCompra();
+    if (prazo) {
+        if (duplicatasAVista)
+            caixa.GeraMovimentoCompra();
+        TContasPagar(m_p).GeraContasPagar();
+    }
+}
+
+void TImportacao::atualiza()
+{
+    m_p.ModoLancamento = QStringLiteral("ATUALIZAR");
+    const QString tme = m_p.C(QStringLiteral("Tipo_Movimento_Estoque"));
+    const bool debitoCredito = m_p.CMoeda(QStringLiteral("Valor_DebitoCredito")) > Currency();
+    const bool pagamentoOutros = m_p.C(QStringLiteral("Tipo_de_Pagamento")) == QLatin1String("O");
+    const bool vista = m_p.Parametro(QStringLiteral("Gera_VendasVista_Automat"));
+    const bool prazo = m_p.Parametro(QStringLiteral("Gera_VendasPrazo_Automat"));
+    TMovimentoCaixa caixa(m_p);
+    TValidaImportacao valida(m_p);
+    if (tme == QLatin1String("S") && !debitoCredito) {
+        if (!pagamentoOutros && vista) {
+            m_p.ValorAVista = valorAVista(true);
+            if (m_p.ValorAVista > Currency() && valida.Valida_Conta_Caixa())
+                m_p.EmPontoDeSalvamento([&] { return caixa.GeraMovimentoVenda(); });
+        }
+        if (prazo && m_p.ReceberEstornado)
+            TContasReceber(m_p).GeraContasReceber();
+    } else if ((tme == QLatin1String("E") || (tme == QLatin1String("S") && debitoCredito)) && !pagamentoOutros) {
+        if (vista) {
+            m_p.ValorAVista = valorAVista(false);
+            if (m_p.ValorAVista > Currency() && valida.Valida_Conta_Caixa())
+                caixa.GeraMovimentoCompra();
+        }
+        if (prazo && m_p.PagarEstornado)
+            TContasPagar(m_p).GeraContasPagar();
+    }
+}
+
+Currency TImportacao::valorAVista(bool venda) const
+{
+    TDataSet &parcelas = *m_p.nota.NotaV;
+    const QString empresa = m_p.C(QStringLiteral("Codigo_da_Empresa"));
+    const QString numero = m_p.C(QStringLiteral("Numero_do_Documento"));
+    const QString serie = m_p.C(QStringLiteral("Serie_do_Documento"));
+    Currency total;
+    if (parcelas.IsEmpty() || !parcelas.Locate(QStringLiteral("Codigo_da_Empresa;Numero_do_Documento;Serie_do_Documento"), {empresa, numero, serie}))
+        return total;
+    const RegrasLancamento::TipoCaixa tipo = venda ? RegrasLancamento::TipoCaixa::Venda : RegrasLancamento::TipoCaixa::Compra;
+    for (; !parcelas.Eof(); parcelas.Next()) {
+        if (texto(parcelas.Value(QStringLiteral("Codigo_da_Empresa"))) != empresa || texto(parcelas.Value(QStringLiteral("Numero_do_Documento"))) != numero
+            || texto(parcelas.Value(QStringLiteral("Serie_do_Documento"))) != serie)
+            break;
+        const QDate vencimento = ValoresPostagem::data(parcelas.Value(QStringLiteral("Data")));
+        const bool venceAteEmissao = m_emissao.isValid() && (!vencimento.isValid() || m_emissao >= vencimento);
+        if (venceAteEmissao && RegrasLancamento::contaNoCaixa(tipo, texto(parcelas.Value(QStringLiteral("Forma_de_Pagamento"))), m_p.Instalacao()))
+            total += ValoresPostagem::moeda(parcelas.Value(QStringLiteral("Valor")));
+    }
+    return total;
+}
+
+void TImportacao::fechaTabelasGravadas()
+{
+    for (TTabelaErp *t : {&m_dm.NotaC, &m_dm.NotaI, &m_dm.NotaR, &m_dm.NotaV, &m_dm.SdEstq, &m_dm.EstqPrm, &m_dm.MovCont, &m_dm.SaldCont,
+                          &m_dm.Duplic, &m_dm.DupC, &m_dm.DupNF, &m_dm.DupI, &m_dm.NumeroDP, &m_dm.Titulos, &m_dm.FichaCli}) {
+        try {
+            t->Close();
+        } catch (...) {
+        }
+    }
+}
+
+void TImportacao::limpa()
+{
+    esvazia(m_p.nota.NotaI);
+    esvazia(m_p.nota.NotaV);
+    esvazia(m_p.nota.NotaC);
+    for (TTabelaErp *t : {&m_dm.Destinat, &m_dm.Estados, &m_dm.Paises, &m_dm.Cidades, &m_dm.Itens, &m_dm.Empresas, &m_dm.CFO, &m_dm.TbPrCab,
+                          &m_dm.Iten_Com, &m_dm.Conta, &m_dm.NCM, &m_dm.CEST, &m_dm.TpLanc, &m_dm.TpDoctos, &m_dm.cadTpPagto,
+                          &m_dm.estTpPagto, &m_dm.PlContas, &m_dm.Titulos, &m_dm.Historic, &m_dm.TpOperac, &m_dm.SdEstq,
+                          &m_dm.ContFrTc, &m_dm.Iten_Bar, &m_dm.P_Fatura})
+        t->Close();
+    if (m_estado.EscolheArquivo)
+        salvaLog();
+    m_estado.FImportando = false;
+    UiPort::atual().mostraPagina(QStringLiteral("Panel1"), false);
+    UiPort::atual().mostraAbasDetalhe(false);
+}
+
+void TImportacao::salvaLog()
+{
+    Log().Salvar(m_estado.PastaBaseLogs);
+}
+
+void TImportacao::arquiva(TResultadoImportacao &r)
+{
+    const QString fim = QStringLiteral("Lançamento ") + r.lancamento + QStringLiteral(" - Documento ") + m_estado.DescricaoDocumento
+        + QStringLiteral(" Importado");
+    if (m_estado.EscolheArquivo) {
+        Log().Texto().Ok(fim);
+        return;
+    }
+    const QString pastaMes = m_estado.PastaImportado + m_p.PastaMes;
+    const QString local = CaminhosErp::caminhoLocal(pastaMes);
+    if (!QDir(local).exists()) {
+        QDir().mkpath(local);
+        Espera::Pausa(kEsperaPastaMes);
+    }
+    const QString origem = CaminhosErp::caminhoLocal(m_estado.PastaXML + m_estado.ArquivoXML);
+    const QString destino = QDir(local).filePath(m_estado.ArquivoXML);
+    bool movido = false;
+    if (QFile::exists(origem)) {
+        QFile::remove(destino);
+        // A rename moves the file at once; across file systems it is a copy, then the delete.
+        movido = QFile::rename(origem, destino);
+        if (!movido && QFile::copy(origem, destino)) {
+            movido = true;
+            QFile::remove(origem);
+        }
+    }
+    if (movido) {
+        Log().Texto().Simples(QStringLiteral("XML movido para a pasta ") + pastaMes);
+        r.arquivado = true;
+    } else {
+        Log().Texto().Erro(QStringLiteral("Näo foi possível mover o arquivo para a pasta ") + pastaMes);
+    }
+    Log().Texto().Ok(fim);
+    if (m_estado.ProcessandoLote) {
+        salvaLog();
+    } else if (TMensagens::MSG_Conf_Geral(QStringLiteral("Carregar próximo XML ") + m_estado.DescricaoDocumento + QStringLiteral("  ?"))) {
+        m_estado.EscolheArquivo = false;
+        m_estado.DescricaoDocumento = QStringLiteral("NF-e");
+        Log().Clear();
+        if (CarregaProximoXml)
+            CarregaProximoXml();
+    } else {
+        salvaLog();
+    }
+}

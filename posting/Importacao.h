@@ -1,0 +1,77 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "posting/Postagem.h"
+
+// The main window's values the import reads and sets (shared with the loading of files).
+struct TEstadoImportacao {
+    bool EscolheArquivo = false;  // single-file mode
+    bool ProcessandoLote = false; // the batch run
+    QString DescricaoDocumento = QStringLiteral("NF-e");
+    QString PastaXML;       // source folder, with its trailing separator
+    QString PastaImportado; // its "Importado" subfolder, with its trailing separator
+    QString ArquivoXML;     // file name of the staged document
+    bool FImportando = false;
+    // Folder below which the activity log is saved ("Logs"); empty: the program's folder.
+    QString PastaBaseLogs;
+};
+
+// What became of one import.
+struct TResultadoImportacao {
+    enum class Situacao { Importado, Recusado, Cancelado };
+    Situacao situacao = Situacao::Cancelado;
+    QStringList erros;  // the validation's error lines, for a refused invoice
+    QString lancamento; // the launch number named in the closing line
+    bool arquivado = false; // the file was moved to the archive folder
+};
+
+// Names of the window's controls the import disables and enables again.
+namespace ControlesImportacao {
+inline const QString Fechar = QStringLiteral("actFechar");
+inline const QString Atualizar = QStringLiteral("actAtualizar");
+inline const QString CarregaXML = QStringLiteral("actCarregaXML");
+inline const QString CarregaLote = QStringLiteral("actCarregaLote");
+inline const QString BotaoLote = QStringLiteral("dxbtnCarregaLote");
+inline const QString ConsultaItens = QStringLiteral("actConsultaItens");
+inline const QString BotaoImpostos = QStringLiteral("dxbtnImpostos");
+}
+
+// "Importar": validates the staged invoice and posts it into the ERP as one transaction (the
+// header, items with their stock, referenced documents, installments, the reversal and writing
+// passes of the cash movements, receivables and payables, the customer's purchase record), empties
+// the staging, and outside single-file mode moves the file to Importado\yyyy.mm\ once committed.
+// An error leaves nothing of the invoice in the ERP and the file where it was; it reaches the
+// caller after the clean-up.
+class TImportacao {
+public:
+    TImportacao(TDM_BDE &dm, TEstadoImportacao &estado, const TNotaPreparada &nota);
+
+    TResultadoImportacao actImportaExecute();
+
+    // The load action the window runs when the person asks for the next file of the folder.
+    std::function<void()> CarregaProximoXml;
+    // The posting values, for the caller's report.
+    const TPostagem &Postagem() const { return m_p; }
+
+private:
+    void posta();
+    void gravaItens();
+    void gravaReferenciados();
+    void gravaParcelas();
+    void estorna();
+    void atualiza();
+    Currency valorAVista(bool venda) const;
+    void limpa();
+    void arquiva(TResultadoImportacao &r);
+    void salvaLog();
+    void habilitaComandos(bool incluiConsulta);
+    void fechaTabelasGravadas();
+
+    TDM_BDE &m_dm;
+    TEstadoImportacao &m_estado;
+    TPostagem m_p;
+    QString m_numero; // staged values kept for after the clean-up
+    QDate m_emissao;
+};

@@ -1,0 +1,186 @@
+#include "posting/RegistrosNota.h"
+
+#include "core/Bibliot.h"
+#include "data/RotinasDataSet.h"
+
+using ValoresPostagem::texto;
+
+namespace {
+const QString kEmpresa = QStringLiteral("Codigo_da_Empresa");
+const QString kNumero = QStringLiteral("Numero_do_Documento");
+const QString kSerie = QStringLiteral("Serie_do_Documento");
+// Day zero of the date scale: what an empty date-time is stored as.
+const QDate kDiaZero(1899, 12, 30);
+}
+
+void TRegistrosNota::preparaCopia(Copia &c, TTabelaErp &t, const TDataSet &origem, const QSet<QString> &naoEscritas,
+                                  const QSet<QString> &precisaoMoeda)
+{
+    if (c.pronta)
+        return;
+    c.colunas.clear();
+    for (const ColunaEsquema &col : t.Esquema().colunas) {
+        if (naoEscritas.contains(col.nome))
+            continue;
+        const QString campo = AjustaNomeCampo(col.nome);
+        if (!origem.HasField(campo)) // the first access names the missing field, as the dataset does
+            origem.Value(campo);
+        c.colunas.append({col.nome, campo, col.tipo, precisaoMoeda.contains(col.nome)});
+    }
+    c.pronta = true;
+}
+
+void TRegistrosNota::copia(const Copia &c, const TDataSet &origem, TTabelaErp &destino)
+{
+    for (const Coluna &col : c.colunas) {
+        const QVariant v = origem.Value(col.campo);
+        QVariant valor;
+        switch (col.tipo) {
+        case 'S':
+        case 'I':
+            valor = ValoresPostagem::inteiro(v);
+            break;
+        case 'D':
+        case 'T':
+            valor = ValoresPostagem::colunaData(ValoresPostagem::data(v));
+            break;
+        case '$':
+            valor = QVariant::fromValue(ValoresPostagem::moeda(v));
+            break;
+        case 'N':
+            valor = col.precisaoMoeda ? ValoresPostagem::quatroDecimais(ValoresPostagem::numero(v)) : ValoresPostagem::numero(v);
+            break;
+        default:
+            valor = texto(v);
+            break;
+        }
+        destino.SetValue(col.nome, valor);
+    }
+}
+
+void TRegistrosNota::localizaOuInclui(TTabelaErp &t, const QVariantList &chave)
+{
+    if (!t.Active())
+        t.Open();
+    if (t.FindKey(chave))
+        t.Edit();
+    else
+        t.Append();
+}
+
+bool TRegistrosNota::GravaNotaC()
+{
+    TDataSet &c = *m_p.nota.NotaC;
+    TTabelaErp &t = m_p.dm.NotaC;
+    static const QSet<QString> precisao = {QStringLiteral("Taxa de Desconto"), QStringLiteral("Taxa de Desconto Servico"),
+                                           QStringLiteral("Aliquota BCFrete Nota"), QStringLiteral("Aliquota BCICMS Frete"),
+                                           QStringLiteral("Aliquota de ICMS Frete"), QStringLiteral("Peso Bruto"),
+                                           QStringLiteral("Peso Liquido")};
+    static const QSet<QString> proprias = {QStringLiteral("Observacao na Nota Fiscal"), QStringLiteral("Sistema Gerador")};
+    preparaCopia(m_notaC, t, c, proprias, precisao);
+    localizaOuInclui(t, {texto(c.Value(kEmpresa)), texto(c.Value(kNumero)), texto(c.Value(kSerie))});
+    copia(m_notaC, c, t);
+    t.SetValue(QStringLiteral("Observacao na Nota Fiscal"), m_p.nota.Observacao);
+    t.SetValue(QStringLiteral("Sistema Gerador"), QStringLiteral("IX"));
+    const bool gravou = m_p.Salva(t);
+    t.Close();
+    return gravou;
+}
+
+void TRegistrosNota::PreparaItem()
+{
+    TDataSet &i = *m_p.nota.NotaI;
+    EditaSeNecessario(i);
+    i.SetValue(kEmpresa, m_p.nota.NotaC->Value(kEmpresa));
+    i.SetValue(kNumero, m_p.nota.NotaC->Value(kNumero));
+    i.SetValue(kSerie, m_p.nota.NotaC->Value(kSerie));
+    if (texto(i.Value(QStringLiteral("Tipo_do_Item"))) != QLatin1String("C")
+        && texto(i.Value(QStringLiteral("Tributacao_de_ISSQN"))) == QLatin1String("N")) {
+        i.SetValue(QStringLiteral("Aliquota_de_ISSQN"), 0.0);
+        i.SetValue(QStringLiteral("ISSQN_BC"), 0.0);
+        i.SetValue(QStringLiteral("Valor_do_ISSQN"), 0.0);
+    }
+    if (texto(i.Value(QStringLiteral("CSOSN"))) == QLatin1String("0"))
+        i.SetValue(QStringLiteral("CSOSN"), QString());
+    GravaSeNecessario(i);
+}
+
+bool TRegistrosNota::GravaNotaI()
+{
+    TDataSet &i = *m_p.nota.NotaI;
+    TTabelaErp &t = m_p.dm.NotaI;
+    static const QSet<QString> naoEscritas = {QStringLiteral("ICMS_ST_Valor_Retido")};
+    static const QSet<QString> precisao = {QStringLiteral("Taxa Desconto Total")};
+    preparaCopia(m_notaI, t, i, naoEscritas, precisao);
+    localizaOuInclui(t, {texto(i.Value(kEmpresa)), texto(i.Value(kNumero)), texto(i.Value(kSerie)),
+                         ValoresPostagem::inteiro(i.Value(QStringLiteral("Item_do_Documento")))});
+    copia(m_notaI, i, t);
+    return m_p.Salva(t);
+}
+
+bool TRegistrosNota::GravaNotaR()
+{
+    TDataSet &r = *m_p.nota.NotaR;
+    TTabelaErp &t = m_p.dm.NotaR;
+    preparaCopia(m_notaR, t, r, {}, {});
+    localizaOuInclui(t, {texto(r.Value(kEmpresa)), texto(r.Value(kNumero)), texto(r.Value(kSerie)),
+                         ValoresPostagem::inteiro(r.Value(QStringLiteral("Sequencia")))});
+    copia(m_notaR, r, t);
+    const bool gravou = m_p.Salva(t);
+    t.Close();
+    return gravou;
+}
+
+bool TRegistrosNota::GravaNotaV()
+{
+    TDataSet &v = *m_p.nota.NotaV;
+    TTabelaErp &t = m_p.dm.NotaV;
+    static const QSet<QString> proprias = {QStringLiteral("Duplicata_DtLimDesconto")};
+    preparaCopia(m_notaV, t, v, proprias, {});
+    localizaOuInclui(t, {texto(v.Value(kEmpresa)), texto(v.Value(kNumero)), texto(v.Value(kSerie)),
+                         texto(v.Value(QStringLiteral("Sequencia")))});
+    copia(m_notaV, v, t);
+    const QDate limite = ValoresPostagem::data(v.Value(QStringLiteral("Duplicata_DtLimDesconto")));
+    t.SetValue(QStringLiteral("Duplicata_DtLimDesconto"), limite.isValid() ? limite : kDiaZero);
+    return m_p.Salva(t);
+}
+
+void TRegistrosNota::AtualizaFichaCli()
+{
+    TTabelaErp &f = m_p.dm.FichaCli;
+    const Currency valor = m_p.CMoeda(QStringLiteral("Valor_Nota_Fiscal"));
+    const QDate emissao = m_p.CData(QStringLiteral("Data_de_Emissao"));
+    const QVariant e = ValoresPostagem::colunaData(emissao);
+    const QVariant v = QVariant::fromValue(valor);
+    if (!f.Active())
+        f.Open();
+    if (!f.FindKey({m_p.C(QStringLiteral("Codigo"))})) {
+        f.Append();
+        f.SetValue(QStringLiteral("Codigo"), m_p.C(QStringLiteral("Codigo")));
+        f.SetValue(QStringLiteral("Data da Primeira Compra"), e);
+        f.SetValue(QStringLiteral("Valor da Primeira Compra"), v);
+        f.Post();
+    }
+    auto data = [&](const char *coluna) { return ValoresPostagem::data(f.Value(QString::fromLatin1(coluna))); };
+    if (!data("Data da Primeira Compra").isValid()) {
+        f.Edit();
+        f.SetValue(QStringLiteral("Data da Primeira Compra"), e);
+        f.SetValue(QStringLiteral("Valor da Primeira Compra"), v);
+        f.Post();
+    }
+    if (ValoresPostagem::moeda(f.Value(QStringLiteral("Maior Fatura"))) <= valor) {
+        f.Edit();
+        f.SetValue(QStringLiteral("Maior Fatura"), v);
+        f.SetValue(QStringLiteral("Data da Maior Fatura"), e);
+        f.Post();
+    }
+    // An empty date is day zero, never later than the emission.
+    const QDate ultima = data("Data da Ultima Compra");
+    const bool ultimaPosterior = ultima.isValid() && (!emissao.isValid() || ultima > emissao);
+    if (!ultimaPosterior) {
+        f.Edit();
+        f.SetValue(QStringLiteral("Data da Ultima Compra"), e);
+        f.SetValue(QStringLiteral("Valor da Ultima Compra"), v);
+        f.Post();
+    }
+}

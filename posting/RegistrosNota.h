@@ -1,0 +1,48 @@
+#pragma once
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include "posting/Postagem.h"
+
+// The sales-invoice rows (NOTAC, NOTAI, NOTAR, NOTAV) copied from the staged invoice column by
+// column, and the customer's purchase record (FichaCli).
+class TRegistrosNota {
+public:
+    explicit TRegistrosNota(TPostagem &p) : m_p(p) {}
+
+    // Header: locate by key or append, copy, save through LockRecord, close. True when saved.
+    bool GravaNotaC();
+    // Prepares the current staged item in the staging dataset: the header's key, no service tax
+    // for a non-service item taxed "N", CSOSN "0" cleared.
+    void PreparaItem();
+    // The current staged item into NOTAI (the table stays open for the stock step; the caller closes it).
+    bool GravaNotaI();
+    // The current staged referenced document into NOTAR; the table is closed afterwards.
+    bool GravaNotaR();
+    // The current staged installment into NOTAV; the table stays open.
+    bool GravaNotaV();
+    // The customer's first, largest and last purchase. Saves directly: a refusal raises.
+    void AtualizaFichaCli();
+
+private:
+    // Staged field feeding each written column of a table, resolved once per table.
+    struct Coluna {
+        QString nome;   // ERP column
+        QString campo;  // staged field
+        char tipo;
+        bool precisaoMoeda;
+    };
+    struct Copia {
+        QList<Coluna> colunas;
+        bool pronta = false;
+    };
+    void preparaCopia(Copia &c, TTabelaErp &t, const TDataSet &origem, const QSet<QString> &naoEscritas,
+                      const QSet<QString> &precisaoMoeda);
+    void copia(const Copia &c, const TDataSet &origem, TTabelaErp &destino);
+    // Locates the row by key (opening the table) and puts it into edit state, or appends one.
+    void localizaOuInclui(TTabelaErp &t, const QVariantList &chave);
+
+    TPostagem &m_p;
+    Copia m_notaC, m_notaI, m_notaR, m_notaV;
+};

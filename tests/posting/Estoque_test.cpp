@@ -1,0 +1,106 @@
+#include "PostagemTeste.h"
+#include "core/Currency.h"
+
+namespace {
+
+const QDate kEmissao(2024, 5, 15);
+
+Currency moeda(double v)
+{
+    return Currency::fromDouble(v);
+}
+
+struct CasoEstoque {
+    const char *nome;
+    Linha saldoAntes;  // the opening balance of product 000001 in May 2024 (empty: none)
+    Linha nota;        // header overrides
+    Linha item;        // item overrides
+    Linha saldoDepois; // expected columns of the balance of the movement's month (empty: untouched)
+    const char *mesMovimento;
+};
+
+const CasoEstoque kCasos[] = {
+    {"venda ao custo medio", {{"Saldo Atual", 10.0}, {"Custo Total Atual", 50.0}, {"Ultimo Custo Atual", 5.0}}, {}, {{"Quantidade", 3.0}},
+     {{"Saldo Atual", 7.0}, {"Custo Total Atual", 35.0}, {"Ultimo Custo Atual", 5.0}}, "05"},
+    {"sem custo total usa o ultimo custo", {{"Saldo Atual", 10.0}, {"Custo Total Atual", 0.0}, {"Ultimo Custo Atual", 4.0}}, {},
+     {{"Quantidade", 3.0}}, {{"Saldo Atual", 7.0}, {"Custo Total Atual", -12.0}, {"Ultimo Custo Atual", 4.0}}, "05"},
+    {"entrada soma ao custo", {{"Saldo Atual", 10.0}, {"Custo Total Atual", 50.0}, {"Ultimo Custo Atual", 5.0}},
+     {{"Tipo_Movimento_Estoque", "E"}}, {{"Quantidade", 2.0}}, {{"Saldo Atual", 12.0}, {"Custo Total Atual", 60.0}}, "05"},
+    {"custo medio arredondado a quatro casas", {{"Saldo Atual", 3.0}, {"Custo Total Atual", 10.0}, {"Ultimo Custo Atual", 1.0}}, {},
+     {{"Quantidade", 2.0}}, {{"Saldo Atual", 1.0}, {"Custo Total Atual", 3.3334}, {"Ultimo Custo Atual", 3.3334}}, "05"},
+    {"nota que nao movimenta estoque", {{"Saldo Atual", 10.0}}, {{"Atualiza_Estoque", "N"}}, {}, {}, "05"},
+    {"item de tipo D nao movimenta", {{"Saldo Atual", 10.0}}, {}, {{"Tipo_do_Item", "D"}}, {}, "05"},
+    {"primeiro movimento do mes cria o saldo", {}, {}, {{"Quantidade", 1.0}},
+     {{"Saldo Atual", -1.0}, {"Custo Total Atual", 0.0}, {"Ultimo Custo Atual", QVariant()}}, "05"},
+    {"sem data de saida usa o mes da emissao", {}, {{"Data_de_Saida", QDate()}}, {{"Quantidade", 1.0}}, {{"Saldo Atual", -1.0}}, "05"},
+    {"saida em outro mes", {{"Saldo Atual", 10.0}}, {{"Data_de_Saida", QDate(2024, 6, 2)}}, {{"Quantidade", 1.0}}, {{"Saldo Atual", -1.0}}, "06"},
+};
+
+class EstoqueTeste : public PostagemTeste, public ::testing::WithParamInterface<CasoEstoque> {};
+
+} // namespace
+
+TEST_P(EstoqueTeste, SaldoDoMesMovidoPeloItem)
+{
+    const CasoEstoque &c = GetParam();
+    TTabelaErp &s = dm().SdEstq;
+    s.Open();
+    ASSERT_TRUE(s.FindKey({"0001", "000001", "2024", "05"}));
+    s.Delete();
+    if (!c.saldoAntes.isEmpty()) {
+        Linha v = {{"Codigo da Empresa", "0001"}, {"Codigo do Item", "000001"}, {"Ano Referencia", "2024"}, {"Mes Referencia", "05"}};
+        for (auto it = c.saldoAntes.begin(); it != c.saldoAntes.end(); ++it)
+            v.insert(it.key(), it.value().typeId() == QMetaType::Double && it.key() != "Saldo Atual"
+                                   ? QVariant::fromValue(moeda(it.value().toDouble())) : it.value());
+        insere(s, v);
+    }
+    s.Close();
+    nota(kEmissao, 10.0, c.nota);
+    item(1, c.item);
+    parcela(1, QDate(2024, 6, 1), 10.0, "BO");
+    const Fotografia antes = fotografia();
+    ASSERT_EQ(importa().situacao, TResultadoImportacao::Situacao::Importado);
+    const MudancasTabela m = diferenca(antes, fotografia()).value("SDESTQ");
+    if (c.saldoDepois.isEmpty()) {
+        EXPECT_TRUE(m.adicionadas.isEmpty() && m.alteradas.isEmpty());
+        return;
+    }
+    const QList<Linha> mudadas = m.adicionadas + m.alteradas;
+    ASSERT_EQ(mudadas.size(), 1);
+    EXPECT_EQ(mudadas[0].value("Mes Referencia").toString(), QString::fromLatin1(c.mesMovimento));
+    Linha esperado;
+    for (auto it = c.saldoDepois.begin(); it != c.saldoDepois.end(); ++it)
+        esperado.insert(it.key(), it.value().typeId() == QMetaType::Double && it.key() != "Saldo Atual"
+                                      ? QVariant::fromValue(moeda(it.value().toDouble())) : it.value());
+    EXPECT_TRUE(TemColunas(mudadas[0], esperado));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, EstoqueTeste, ::testing::ValuesIn(kCasos), [](const auto &info) {
+    QString n = QString::fromUtf8(info.param.nome);
+    n.replace(' ', '_');
+    return n.toStdString();
+});
+
+TEST_F(PostagemTeste, SaldoPresoPorOutraEstacaoAvisaEOItemNaoMove)
+{
+    nota(kEmissao, 10.0);
+    item(1, {{"Quantidade", 1.0}});
+    parcela(1, QDate(2024, 6, 1), 10.0, "BO");
+    TSessaoErp outra;
+    outra.abre(dm().Sessao().pastaUnidade());
+    TTabelaErp saldo(&outra, "SdEstq", "N_ESTOQUE", "SDESTQ");
+    saldo.Open();
+    ASSERT_TRUE(saldo.FindKey({"0001", "000001", "2024", "05"}));
+    saldo.Edit();
+    const Fotografia antes = fotografia();
+    linhasLog();
+    ASSERT_EQ(importa().situacao, TResultadoImportacao::Situacao::Importado);
+    saldo.Cancel();
+    saldo.Close();
+    outra.fecha();
+    const QMap<QString, MudancasTabela> m = diferenca(antes, fotografia());
+    EXPECT_FALSE(m.contains("SDESTQ"));
+    EXPECT_EQ(m.value("NOTAI").adicionadas.size(), 1);
+    EXPECT_TRUE(linhasLog().join('\n').contains(
+        "Atenção: Estoque do Item 000001 não foi atualizado. Liberar conflitos com outros usuários ! "));
+}
