@@ -58,14 +58,14 @@ void TRegistrosNota::copia(const Copia &c, const TDataSet &origem, TTabelaErp &d
     }
 }
 
-void TRegistrosNota::localizaOuInclui(TTabelaErp &t, const QVariantList &chave)
+bool TRegistrosNota::localizaOuInclui(TTabelaErp &t, const QVariantList &chave)
 {
     if (!t.Active())
         t.Open();
     if (t.FindKey(chave))
-        t.Edit();
-    else
-        t.Append();
+        return m_p.Edita(t); // a row another station holds is refused like its save
+    t.Append();
+    return true;
 }
 
 bool TRegistrosNota::GravaNotaC()
@@ -78,7 +78,10 @@ bool TRegistrosNota::GravaNotaC()
                                            QStringLiteral("Peso Liquido")};
     static const QSet<QString> proprias = {QStringLiteral("Observacao na Nota Fiscal"), QStringLiteral("Sistema Gerador")};
     preparaCopia(m_notaC, t, c, proprias, precisao);
-    localizaOuInclui(t, {texto(c.Value(kEmpresa)), texto(c.Value(kNumero)), texto(c.Value(kSerie))});
+    if (!localizaOuInclui(t, {texto(c.Value(kEmpresa)), texto(c.Value(kNumero)), texto(c.Value(kSerie))})) {
+        t.Close();
+        return false;
+    }
     copia(m_notaC, c, t);
     t.SetValue(QStringLiteral("Observacao na Nota Fiscal"), m_p.nota.Observacao);
     t.SetValue(QStringLiteral("Sistema Gerador"), QStringLiteral("IX"));
@@ -112,8 +115,9 @@ bool TRegistrosNota::GravaNotaI()
     static const QSet<QString> naoEscritas = {QStringLiteral("ICMS_ST_Valor_Retido")};
     static const QSet<QString> precisao = {QStringLiteral("Taxa Desconto Total")};
     preparaCopia(m_notaI, t, i, naoEscritas, precisao);
-    localizaOuInclui(t, {texto(i.Value(kEmpresa)), texto(i.Value(kNumero)), texto(i.Value(kSerie)),
-                         ValoresPostagem::inteiro(i.Value(QStringLiteral("Item_do_Documento")))});
+    if (!localizaOuInclui(t, {texto(i.Value(kEmpresa)), texto(i.Value(kNumero)), texto(i.Value(kSerie)),
+                              ValoresPostagem::inteiro(i.Value(QStringLiteral("Item_do_Documento")))}))
+        return false;
     copia(m_notaI, i, t);
     return m_p.Salva(t);
 }
@@ -123,8 +127,11 @@ bool TRegistrosNota::GravaNotaR()
     TDataSet &r = *m_p.nota.NotaR;
     TTabelaErp &t = m_p.dm.NotaR;
     preparaCopia(m_notaR, t, r, {}, {});
-    localizaOuInclui(t, {texto(r.Value(kEmpresa)), texto(r.Value(kNumero)), texto(r.Value(kSerie)),
-                         ValoresPostagem::inteiro(r.Value(QStringLiteral("Sequencia")))});
+    if (!localizaOuInclui(t, {texto(r.Value(kEmpresa)), texto(r.Value(kNumero)), texto(r.Value(kSerie)),
+                              ValoresPostagem::inteiro(r.Value(QStringLiteral("Sequencia")))})) {
+        t.Close();
+        return false;
+    }
     copia(m_notaR, r, t);
     const bool gravou = m_p.Salva(t);
     t.Close();
@@ -137,8 +144,9 @@ bool TRegistrosNota::GravaNotaV()
     TTabelaErp &t = m_p.dm.NotaV;
     static const QSet<QString> proprias = {QStringLiteral("Duplicata_DtLimDesconto")};
     preparaCopia(m_notaV, t, v, proprias, {});
-    localizaOuInclui(t, {texto(v.Value(kEmpresa)), texto(v.Value(kNumero)), texto(v.Value(kSerie)),
-                         texto(v.Value(QStringLiteral("Sequencia")))});
+    if (!localizaOuInclui(t, {texto(v.Value(kEmpresa)), texto(v.Value(kNumero)), texto(v.Value(kSerie)),
+                              texto(v.Value(QStringLiteral("Sequencia")))}))
+        return false;
     copia(m_notaV, v, t);
     const QDate limite = ValoresPostagem::data(v.Value(QStringLiteral("Duplicata_DtLimDesconto")));
     t.SetValue(QStringLiteral("Duplicata_DtLimDesconto"), limite.isValid() ? limite : kDiaZero);

@@ -40,8 +40,9 @@ private:
     void preparaCopia(Copia &c, TTabelaErp &t, const TDataSet &origem, const QSet<QString> &naoEscritas,
                       const QSet<QString> &precisaoMoeda);
     void copia(const Copia &c, const TDataSet &origem, TTabelaErp &destino);
-    // Locates the row by key (opening the table) and puts it into edit state, or appends one.
-    void localizaOuInclui(TTabelaErp &t, const QVariantList &chave);
+    // Locates the row by key (opening the table) and puts it into edit state, or appends one;
+    // false when the row is held by another station.
+    bool localizaOuInclui(TTabelaErp &t, const QVariantList &chave);
 
     TPostagem &m_p;
     Copia m_notaC, m_notaI, m_notaR, m_notaV;

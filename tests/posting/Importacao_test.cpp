@@ -224,3 +224,74 @@ TEST_F(VendaTeste, ErroNoMeioDaPostagemNaoDeixaNadaEOArquivoFica)
     EXPECT_FALSE(QDir(estado.PastaImportado).exists());
     EXPECT_EQ(dm().Sessao().profundidadeTransacao(), 0);
 }
+
+TEST_F(VendaTeste, ArquivoUnicoPerguntaAntesENaoMoveOArquivo)
+{
+    estado.EscolheArquivo = true;
+    preparaVenda();
+    const Fotografia antes = fotografia();
+    erp.ui.proximaResposta(ResultadoModal::mrNo);
+    EXPECT_EQ(importa().situacao, TResultadoImportacao::Situacao::Cancelado);
+    EXPECT_TRUE(diferenca(antes, fotografia()).isEmpty());
+    ASSERT_FALSE(erp.ui.mensagens().isEmpty());
+    EXPECT_EQ(erp.ui.mensagens().last().texto, "Confirma Importar NF-e 000123 ?");
+
+    erp.ui.proximaResposta(ResultadoModal::mrYes);
+    linhasLog();
+    const TResultadoImportacao r = importa();
+    EXPECT_EQ(r.situacao, TResultadoImportacao::Situacao::Importado);
+    EXPECT_FALSE(r.arquivado);
+    EXPECT_TRUE(QFile::exists(estado.PastaXML + arquivo));
+    const QString log = linhasLog().join('\n');
+    EXPECT_TRUE(log.contains("Importando dados NF-e"));
+    EXPECT_FALSE(log.contains("XML movido"));
+    EXPECT_FALSE(QDir(estado.PastaBaseLogs + "/Logs").entryList(QDir::Files).isEmpty()) << "o log é salvo no modo de arquivo único";
+    EXPECT_TRUE(notaC->daoNOTAC->cdsTabela().IsEmpty()) << "a nota preparada é esvaziada";
+}
+
+TEST_F(VendaTeste, LinhasTravadasPorOutraEstacaoSaoAvisadasEAPostagemSegue)
+{
+    preparaVenda();
+    ASSERT_EQ(importa().situacao, TResultadoImportacao::Situacao::Importado);
+    TSessaoErp outra;
+    outra.abre(dm().Sessao().pastaUnidade());
+    TTabelaErp cabecalho(&outra, "NotaC", "N_VENDAS", "NOTAC"), parcelas(&outra, "NotaV", "N_VENDAS", "NOTAV");
+    cabecalho.Open();
+    parcelas.Open();
+    ASSERT_TRUE(cabecalho.FindKey({"0001", "000123", "1"}));
+    ASSERT_TRUE(parcelas.FindKey({"0001", "000123", "1", "2"}));
+    cabecalho.Edit();
+    parcelas.Edit();
+    preparaVenda();
+    linhasLog();
+    ASSERT_EQ(importa().situacao, TResultadoImportacao::Situacao::Importado);
+    cabecalho.Cancel();
+    parcelas.Cancel();
+    const QString log = linhasLog().join('\n');
+    EXPECT_TRUE(log.contains("Atenção: Erro ao gravar NotaC. Liberar conflitos com outros usuários ! ")) << log.toStdString();
+    EXPECT_TRUE(log.contains("Atenção: CP 000123 - 2 não cadastrado ")) << log.toStdString();
+    EXPECT_TRUE(log.contains("CR 000123 - 3 cadastrado com sucesso"));
+    EXPECT_EQ(linhas("N_CTAREC", "DUPLIC").size(), 2);
+}
+
+TEST_F(VendaTeste, SaidaAntesDaEmissaoOuSemDataAvisaESegue)
+{
+    for (const QDate saida : {QDate(2024, 5, 14), QDate()}) {
+        SCOPED_TRACE(saida.toString().toStdString());
+        notaC = std::make_unique<TVEN_NOTACController>();
+        nota(kEmissao, 10.0, {{"Data_de_Saida", saida}, {"Numero_do_Documento", saida.isValid() ? "000124" : "000125"}});
+        item(1, {});
+        parcela(1, QDate(2024, 6, 1), 10.0, "BO");
+        linhasLog();
+        EXPECT_EQ(importa().situacao, TResultadoImportacao::Situacao::Importado);
+        EXPECT_TRUE(linhasLog().join('\n').contains("Erro   : Data da Saída está menor que a Data da Emissão. Verificar! "));
+    }
+}
+
+TEST_F(VendaTeste, NaoComecaDentroDeOutraTransacao)
+{
+    preparaVenda();
+    TTransacaoErp outra(dm().Sessao());
+    EXPECT_THROW(importa(), ELumexo);
+    EXPECT_TRUE(QFile::exists(estado.PastaXML + arquivo));
+}
