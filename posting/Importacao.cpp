@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <optional>
 
 #include "core/Bibliot.h"
 #include "core/Erro.h"
@@ -16,6 +17,7 @@
 #include "posting/ContasReceber.h"
 #include "posting/EstoqueItem.h"
 #include "posting/MovimentoCaixa.h"
+#include "posting/PerfilPostagem.h"
 #include "posting/RegistrosNota.h"
 #include "posting/RegrasLancamento.h"
 #include "posting/ValidaImportacao.h"
@@ -65,7 +67,10 @@ TResultadoImportacao TImportacao::actImportaExecute()
     TResultadoImportacao r;
     UiPort &ui = UiPort::atual();
     TValidaImportacao valida(m_p);
-    if (!valida.Valida_Importacao()) {
+    std::optional<PerfilPostagem::Medida> validacao(std::in_place, PerfilPostagem::Validacao);
+    const bool validada = valida.Valida_Importacao();
+    validacao.reset();
+    if (!validada) {
         r.situacao = TResultadoImportacao::Situacao::Recusado;
         r.erros = valida.Erros();
         return r;
@@ -103,6 +108,7 @@ TResultadoImportacao TImportacao::actImportaExecute()
     try {
         TTransacaoErp transacao(m_dm.Sessao());
         posta();
+        PerfilPostagem::Medida medida(PerfilPostagem::Confirmacao);
         transacao.commit();
     } catch (...) {
         falha = std::current_exception();
@@ -115,10 +121,14 @@ TResultadoImportacao TImportacao::actImportaExecute()
         }
         std::rethrow_exception(falha);
     }
-    limpa();
-
+    {
+        PerfilPostagem::Medida medida(PerfilPostagem::Limpeza);
+        limpa();
+    }
+    PerfilPostagem::contaPostagem();
     r.situacao = TResultadoImportacao::Situacao::Importado;
     r.lancamento = m_p.Lancamentos.isEmpty() ? m_numero : m_p.Lancamentos.first();
+    PerfilPostagem::Medida medida(PerfilPostagem::Arquivo);
     arquiva(r);
     return r;
 }
@@ -130,15 +140,20 @@ void TImportacao::posta()
         Log().Texto().Erro(QStringLiteral("Data da Saída está menor que a Data da Emissão. Verificar! "));
 
     TRegistrosNota registros(m_p);
+    std::optional<PerfilPostagem::Medida> medida(std::in_place, PerfilPostagem::Cabecalho);
     if (m_p.EmPontoDeSalvamento([&] { return registros.GravaNotaC(); }))
         Log().Texto().Ok(QStringLiteral("NotaC gravada "));
     else
         Log().Texto().Atencao(QStringLiteral("Erro ao gravar NotaC. Liberar conflitos com outros usuários ! "));
     m_p.PastaMes = m_emissao.toString(QStringLiteral("yyyy.MM")) + u'\\';
 
+    medida.emplace(PerfilPostagem::Itens);
     gravaItens();
+    medida.emplace(PerfilPostagem::Referenciados);
     gravaReferenciados();
+    medida.emplace(PerfilPostagem::Parcelas);
     gravaParcelas();
+    medida.emplace(PerfilPostagem::Estorno);
 
     for (TTabelaErp *t : {&m_dm.NotaC, &m_dm.NotaV, &m_dm.P_Duplic, &m_dm.MovCont, &m_dm.P_Titulo, &m_dm.Duplic, &m_dm.SaldCont,
                           &m_dm.EstqPrm, &m_dm.Represen, &m_dm.FichaCli})
@@ -147,8 +162,9 @@ void TImportacao::posta()
         ? *m_p.nota.GeraDuplicata
         : texto(m_p.Busca(m_dm.Destin, {m_p.C(QStringLiteral("Codigo_da_Destinacao"))}, QStringLiteral("Gera Duplicata")));
     estorna();
+    medida.emplace(PerfilPostagem::Lancamentos);
     atualiza();
-
+    medida.emplace(PerfilPostagem::FichaCliente);
     if (!RegrasLancamento::pulaFichaCliente(m_p.Instalacao(), m_p.C(QStringLiteral("Descricao_da_Destinacao"))))
         registros.AtualizaFichaCli();
 }

@@ -1,5 +1,9 @@
 #include "PostagemTeste.h"
+#include <QSqlError>
+#include <QSqlQuery>
+
 #include "core/Currency.h"
+#include "erpdb/Dialeto.h"
 
 namespace {
 
@@ -103,4 +107,22 @@ TEST_F(PostagemTeste, SaldoPresoPorOutraEstacaoAvisaEOItemNaoMove)
     EXPECT_EQ(m.value("NOTAI").adicionadas.size(), 1);
     EXPECT_TRUE(linhasLog().join('\n').contains(
         "Atenção: Estoque do Item 000001 não foi atualizado. Liberar conflitos com outros usuários ! "));
+}
+
+TEST_F(PostagemTeste, SaldoNovoSempreRecusadoDesisteDepoisDeCincoTentativas)
+{
+    // Every new balance row is refused as a duplicate: the creation gives up instead of looping.
+    QSqlQuery q(dm().Sessao().bd());
+    ASSERT_TRUE(q.exec(QStringLiteral("CREATE TEMP TRIGGER recusa_saldo BEFORE INSERT ON %1 BEGIN "
+                                      "SELECT RAISE(ABORT, 'UNIQUE constraint failed: saldo recusado'); END")
+                           .arg(Dialeto::tabelaQualificada("N_ESTOQUE", "SDESTQ"))))
+        << q.lastError().text().toStdString();
+    nota(kEmissao, 10.0);
+    item(1, {{"Codigo_do_Item", "000002"}, {"Quantidade", 1.0}});
+    parcela(1, QDate(2024, 6, 1), 10.0, "BO");
+    linhasLog();
+    ASSERT_EQ(importa().situacao, TResultadoImportacao::Situacao::Importado);
+    EXPECT_TRUE(linhasLog().join('\n').contains("Atenção: Estoque do Item 000002 não foi atualizado."));
+    EXPECT_EQ(linhas("N_VENDAS", "NOTAI").size(), 1);
+    q.exec(QStringLiteral("DROP TRIGGER recusa_saldo"));
 }

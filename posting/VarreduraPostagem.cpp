@@ -1,9 +1,9 @@
-#include "erpdb/VarreduraErp.h"
+#include "posting/VarreduraPostagem.h"
 
 #include "erpdb/QueryErp.h"
 #include "erpdb/TabelaErp.h"
 
-TVarreduraErp::TVarreduraErp(TTabelaErp &tabela, const QString &campos, const QVariantList &valores) : m_tabela(tabela)
+TVarreduraPostagem::TVarreduraPostagem(TTabelaErp &tabela, const QString &campos, const QVariantList &valores) : m_tabela(tabela)
 {
     const TabelaEsquema &e = tabela.Esquema();
     const QString nome = e.tabela;
@@ -38,7 +38,7 @@ TVarreduraErp::TVarreduraErp(TTabelaErp &tabela, const QString &campos, const QV
     }
 }
 
-bool TVarreduraErp::Proxima()
+bool TVarreduraPostagem::Proxima()
 {
     while (m_proxima < m_chaves.size())
         if (m_tabela.FindKey(m_chaves.at(m_proxima++)))

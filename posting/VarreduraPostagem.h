@@ -8,9 +8,9 @@ class TTabelaErp;
 // Visits every row of the cursor's table whose columns equal the values, through an index, in
 // index order, each exactly once; the matching keys are read first, so editing, saving or deleting
 // the visited row does not disturb the walk.
-class TVarreduraErp {
+class TVarreduraPostagem {
 public:
-    TVarreduraErp(TTabelaErp &tabela, const QString &campos /* "A;B;C" as Locate takes */,
+    TVarreduraPostagem(TTabelaErp &tabela, const QString &campos /* "A;B;C" as Locate takes */,
                   const QVariantList &valores);
     // Positions the cursor on the next matching row that still exists; false at the end.
     bool Proxima();

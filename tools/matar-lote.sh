@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Kill test of the batch posting: `lumexo lote` over generated invoices on a demonstration ERP is
+# killed with SIGKILL at random moments (at least MORTES times), the ERP is checked after every
+# kill (no half-posted invoice, stock and account balances moved by exactly the posted invoices,
+# no financial row without its invoice, integrity), then a last run posts the rest and the ERP is
+# checked again with every invoice posted once.
+#   bash tools/matar-lote.sh [MORTES] [NOTAS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+MORTES="${1:-25}" NOTAS="${2:-200}"
+BUILD="${BUILD:-build}"
+LUMEXO="$BUILD/app/cli/lumexo"
+CONFERIR="$BUILD/tests/posting/posting_conferir"
+if [ ! -x "$LUMEXO" ] || [ ! -x "$CONFERIR" ]; then
+  cmake --build "$BUILD" -j2 --target lumexo posting_conferir > /dev/null
+fi
+trabalho="$(mktemp -d)"
+trap 'rm -rf "$trabalho"' EXIT
+erp="$trabalho/erp"
+"$LUMEXO" erp demo "$erp" --notas "$NOTAS" --itens 8 --produtos 300 --clientes 60 > /dev/null
+"$LUMEXO" lote --drive "$erp" --pasta "$erp/NFe" --seco --json "$trabalho/seco.json" > /dev/null
+"$CONFERIR" "$erp" foto "$trabalho/foto.json"
+
+mortes=0
+while [ "$mortes" -lt "$MORTES" ]; do
+  restantes=$(find "$erp/NFe" -maxdepth 1 -type f | wc -l)
+  if [ "$restantes" -eq 0 ]; then
+    echo "todas as notas postadas antes de $MORTES mortes: $mortes mortes"
+    break
+  fi
+  "$LUMEXO" lote --drive "$erp" --pasta "$erp/NFe" > /dev/null 2>&1 &
+  pid=$!
+  sleep "0.$(( RANDOM % 9 + 1 ))$(( RANDOM % 10 ))"
+  kill -KILL "$pid" 2> /dev/null || true
+  wait "$pid" 2> /dev/null || true
+  mortes=$((mortes + 1))
+  if ! "$CONFERIR" "$erp" confere "$trabalho/foto.json" "$trabalho/seco.json" > "$trabalho/conferencia.txt"; then
+    echo "falha depois da morte $mortes ($restantes notas restavam):"
+    cat "$trabalho/conferencia.txt"
+    exit 1
+  fi
+  echo "morte $mortes: $restantes notas restavam; conferência ok"
+done
+"$LUMEXO" lote --drive "$erp" --pasta "$erp/NFe" > "$trabalho/final.log" 2>&1 || { tail -20 "$trabalho/final.log"; exit 1; }
+"$CONFERIR" "$erp" confere "$trabalho/foto.json" "$trabalho/seco.json" --todas
