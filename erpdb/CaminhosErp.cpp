@@ -40,9 +40,22 @@ QString pastaDoModulo(const QString &pastaUnidade, const QString &modulo)
     return QDir::cleanPath(pastaUnidade + QStringLiteral("/Sistemas/") + modulo);
 }
 
-QString arquivoDoModulo(const QString &pastaModulo)
+QString arquivoDadosErp(const QString &pastaUnidade)
 {
-    return pastaModulo + QStringLiteral("/dados.db");
+    return QDir::cleanPath(pastaUnidade + QStringLiteral("/dados_erp.db"));
+}
+
+QString arquivoLayoutAntigo(const QString &pastaUnidade)
+{
+    const QDir sistemas(QDir::cleanPath(pastaUnidade + QStringLiteral("/Sistemas")));
+    if (!sistemas.exists())
+        return {};
+    for (const QString &modulo : sistemas.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString arquivo = sistemas.filePath(modulo + QStringLiteral("/dados.db"));
+        if (QFileInfo(arquivo).isFile())
+            return arquivo;
+    }
+    return {};
 }
 
 QString arquivoControleRede(const QString &pastaUnidade)

@@ -15,8 +15,11 @@ bool unidadeExiste(QChar letra);
 QString caminhoLocal(const QString &caminhoWindows);
 // The folder of an ERP module below a drive folder: <drive>/Sistemas/<MODULO>.
 QString pastaDoModulo(const QString &pastaUnidade, const QString &modulo);
-// The database file of a module folder.
-QString arquivoDoModulo(const QString &pastaModulo);
-// The network-control database at the drive root (record locks and sessions of every station).
+// The one data file of the embedded ERP at the drive root (every alias's tables).
+QString arquivoDadosErp(const QString &pastaUnidade);
+// The network-control database at the drive root (record locks, sessions, LOGNET).
 QString arquivoControleRede(const QString &pastaUnidade);
+// The data file of a module in the old layout (one file per module folder), when one is there;
+// empty otherwise. Such a folder is refused: it has to be created again.
+QString arquivoLayoutAntigo(const QString &pastaUnidade);
 }

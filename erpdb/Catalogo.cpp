@@ -37,6 +37,11 @@ QString CatalogoEsquema::moduloDoAlias(const QString &alias)
     return {};
 }
 
+bool CatalogoEsquema::ehTabelaControle(const QString &alias, const QString &tabela)
+{
+    return alias.compare(QLatin1String("N_CADASTRO"), Qt::CaseInsensitive) == 0 && nomeNormalizado(tabela) == QLatin1String("LOGNET");
+}
+
 QString CatalogoEsquema::nomeNormalizado(const QString &tabela)
 {
     QString t = tabela.trimmed().toUpper();

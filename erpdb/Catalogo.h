@@ -43,6 +43,9 @@ public:
     static QString moduloDoAlias(const QString &alias);
     // Table name without a ".DB" suffix, upper-cased: the form used to compare table names.
     static QString nomeNormalizado(const QString &tabela);
+    // True for the tables of network-control data (the connection log LOGNET): they live beside
+    // the record locks, outside the ERP's write transactions, so every station sees them at once.
+    static bool ehTabelaControle(const QString &alias, const QString &tabela);
 
 private:
     QList<TabelaEsquema> m_tabelas;

@@ -97,11 +97,6 @@ void ComandoSqlite::reinicia()
     sqlite3_clear_bindings(m_stmt);
 }
 
-qint64 ComandoSqlite::ultimoRowid() const
-{
-    return sqlite3_last_insert_rowid(m_db);
-}
-
 int ComandoSqlite::alteradas() const
 {
     return sqlite3_changes(m_db);

@@ -101,12 +101,12 @@ QString tipoDeclarado(const ColunaEsquema &col)
     switch (col.tipo) {
     case 'S': return QStringLiteral("SMALLINT");
     case 'I': return QStringLiteral("INTEGER");
-    case 'N': return QStringLiteral("DOUBLE");
-    case '$': return QStringLiteral("MONEY");
+    case 'N': return QStringLiteral("DOUBLE PRECISION");
+    case '$': return QStringLiteral("NUMERIC(19,4)"); // exact at four decimals: read back rounded to 0.0001
     case 'D': return QStringLiteral("DATE");
     case 'T': return QStringLiteral("TIMESTAMP");
     case 'L': return QStringLiteral("BOOLEAN");
-    case 'M': return QStringLiteral("CLOB");
+    case 'M': return QStringLiteral("TEXT");
     default: return QStringLiteral("VARCHAR(%1)").arg(col.largura > 0 ? col.largura : 20);
     }
 }
@@ -122,12 +122,12 @@ void deTipoDeclarado(const QString &declarado, char &tipo, int &largura)
         largura = (a > 0 && f > a) ? d.mid(a + 1, f - a - 1).toInt() : 20;
     } else if (d == QLatin1String("SMALLINT")) tipo = 'S';
     else if (d == QLatin1String("INTEGER")) tipo = 'I';
-    else if (d == QLatin1String("DOUBLE")) tipo = 'N';
-    else if (d == QLatin1String("MONEY")) tipo = '$';
+    else if (d == QLatin1String("DOUBLE") || d == QLatin1String("DOUBLE PRECISION")) tipo = 'N';
+    else if (d == QLatin1String("MONEY") || d.startsWith(QLatin1String("NUMERIC"))) tipo = '$';
     else if (d == QLatin1String("DATE")) tipo = 'D';
     else if (d == QLatin1String("TIMESTAMP")) tipo = 'T';
     else if (d == QLatin1String("BOOLEAN")) tipo = 'L';
-    else if (d == QLatin1String("CLOB")) tipo = 'M';
+    else if (d == QLatin1String("CLOB") || d == QLatin1String("TEXT")) tipo = 'M';
 }
 
 QVariant paraBanco(const ColunaEsquema &col, const QVariant &valor, bool cortar)

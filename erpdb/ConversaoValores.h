@@ -10,7 +10,7 @@
 namespace ConversaoValores {
 // The field type of a catalogue column type.
 TFieldType tipoCampo(char tipo);
-// Declared type used when creating a column ("VARCHAR(20)", "MONEY", "DATE", ...).
+// Declared type used when creating a column ("VARCHAR(20)", "NUMERIC(19,4)", "DATE", ...).
 QString tipoDeclarado(const ColunaEsquema &col);
 // Catalogue type letter and width from a declared type; tipo 0 when not one of ours.
 void deTipoDeclarado(const QString &declarado, char &tipo, int &largura);

@@ -1,11 +1,13 @@
 #include "erpdb/CriaErp.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include "core/Erro.h"
+#include "erpdb/BackendSqlite.h"
 #include "erpdb/CaminhosErp.h"
 #include "erpdb/Catalogo.h"
 #include "erpdb/ConversaoValores.h"
@@ -50,7 +52,7 @@ void executa(QSqlQuery &q, const QString &sql, const QString &contexto)
 
 QString nomeIndice(const TabelaEsquema &t, const QStringList &cols)
 {
-    QString n = QStringLiteral("ix_") + t.tabela;
+    QString n = QStringLiteral("ix_") + t.alias + QLatin1Char('_') + t.tabela;
     for (QString c : cols)
         n += QLatin1Char('_') + c.replace(QLatin1Char(' '), QLatin1Char('_'));
     return n;
@@ -64,7 +66,7 @@ void comArquivo(const QString &conexao, const QString &arquivo, const QString &c
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexao);
         db.setDatabaseName(arquivo);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BackendSqlite::esperaPadrao()));
         if (!db.open()) {
             const QSqlError erro = db.lastError();
             db = QSqlDatabase();
@@ -84,64 +86,59 @@ void comArquivo(const QString &conexao, const QString &arquivo, const QString &c
     QSqlDatabase::removeDatabase(conexao);
 }
 
-void criaModulo(const QString &alias, const QString &arquivo, Relatorio &rel)
+// Creates (or completes) the tables of the catalogue that live in one file: the data tables, or
+// the network-control ones.
+void criaTabelas(QSqlDatabase &db, bool controle, const QString &arquivo, Relatorio &rel)
 {
-    comArquivo(QStringLiteral("lumexo_cria_%1").arg(alias), arquivo,
-               QStringLiteral("criar o arquivo %1").arg(QDir::toNativeSeparators(arquivo)), [&](QSqlDatabase &db) {
-        QSqlQuery q(db);
-        const QString ctx = QStringLiteral("preparar o arquivo %1").arg(QDir::toNativeSeparators(arquivo));
-        executa(q, QStringLiteral("PRAGMA journal_mode=DELETE"), ctx);
-        executa(q, QStringLiteral("BEGIN IMMEDIATE"), ctx);
-        try {
-            for (const TabelaEsquema &t : CatalogoEsquema::padrao().tabelas()) {
-                if (t.alias != alias)
-                    continue;
-                QSqlQuery info(db);
-                executa(info, QStringLiteral("PRAGMA table_info(%1)").arg(Dialeto::identificador(t.tabela)), ctx);
-                QStringList existentes;
-                while (info.next())
-                    existentes << info.value(1).toString().toUpper();
-                info.finish();
-                if (existentes.isEmpty()) {
-                    executa(q, ddlTabela(t), ctx);
-                    rel.criados << alias + QLatin1Char(':') + t.tabela;
-                } else {
-                    ++rel.tabelasExistentes;
-                    for (const ColunaEsquema &c : t.colunas) {
-                        if (existentes.contains(c.nome.toUpper()))
-                            continue;
-                        executa(q, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                                       .arg(Dialeto::identificador(t.tabela), Dialeto::identificador(c.nome), ConversaoValores::tipoDeclarado(c)),
-                                ctx);
-                        rel.criados << alias + QLatin1Char(':') + t.tabela + QLatin1Char('.') + c.nome;
-                    }
-                }
+    QSqlQuery q(db);
+    const QString ctx = QStringLiteral("preparar o arquivo %1").arg(QDir::toNativeSeparators(arquivo));
+    executa(q, QStringLiteral("BEGIN IMMEDIATE"), ctx);
+    try {
+        for (const TabelaEsquema &t : CatalogoEsquema::padrao().tabelas()) {
+            if (CatalogoEsquema::ehTabelaControle(t.alias, t.tabela) != controle)
+                continue;
+            const QString qualificada = Dialeto::tabelaQualificada(t.alias, t.tabela);
+            QSqlQuery info(db);
+            executa(info, QStringLiteral("PRAGMA table_info(%1)").arg(qualificada), ctx);
+            QStringList existentes;
+            while (info.next())
+                existentes << info.value(1).toString().toUpper();
+            info.finish();
+            if (existentes.isEmpty()) {
+                executa(q, ddlTabela(t), ctx);
+                rel.criados << t.alias + QLatin1Char(':') + t.tabela;
+                continue;
             }
-            for (const Indice &ix : indices()) {
-                if (QLatin1String(ix.alias) != alias)
+            ++rel.tabelasExistentes;
+            for (const ColunaEsquema &c : t.colunas) {
+                if (existentes.contains(c.nome.toUpper()))
                     continue;
-                const TabelaEsquema *t = CatalogoEsquema::padrao().tabela(alias, QLatin1String(ix.tabela));
-                if (!t)
-                    continue;
-                QStringList cols;
-                for (const QString &c : ix.colunas)
-                    cols << Dialeto::identificador(c);
-                const QString nome = nomeIndice(*t, ix.colunas);
-                QSqlQuery existe(db);
-                existe.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"));
-                existe.addBindValue(nome);
-                if (existe.exec() && existe.next())
-                    continue;
-                existe.finish();
-                executa(q, QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(Dialeto::identificador(nome), Dialeto::identificador(t->tabela), cols.join(QStringLiteral(", "))), ctx);
-                rel.criados << QStringLiteral("índice ") + nome;
+                executa(q, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(qualificada, Dialeto::identificador(c.nome), ConversaoValores::tipoDeclarado(c)), ctx);
+                rel.criados << t.alias + QLatin1Char(':') + t.tabela + QLatin1Char('.') + c.nome;
             }
-            executa(q, QStringLiteral("COMMIT"), ctx);
-        } catch (...) {
-            q.exec(QStringLiteral("ROLLBACK"));
-            throw;
         }
-    });
+        for (const Indice &ix : indices()) {
+            const TabelaEsquema *t = CatalogoEsquema::padrao().tabela(QLatin1String(ix.alias), QLatin1String(ix.tabela));
+            if (!t || CatalogoEsquema::ehTabelaControle(t->alias, t->tabela) != controle)
+                continue;
+            QStringList cols;
+            for (const QString &c : ix.colunas)
+                cols << Dialeto::identificador(c);
+            const QString nome = nomeIndice(*t, ix.colunas);
+            QSqlQuery existe(db);
+            existe.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"));
+            existe.addBindValue(nome);
+            if (existe.exec() && existe.next())
+                continue;
+            existe.finish();
+            executa(q, QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(Dialeto::identificador(nome), Dialeto::tabelaQualificada(t->alias, t->tabela), cols.join(QStringLiteral(", "))), ctx);
+            rel.criados << QStringLiteral("índice ") + nome;
+        }
+        executa(q, QStringLiteral("COMMIT"), ctx);
+    } catch (...) {
+        q.exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
 }
 
 } // namespace
@@ -149,6 +146,10 @@ void criaModulo(const QString &alias, const QString &arquivo, Relatorio &rel)
 QString ddlTabela(const TabelaEsquema &tabela)
 {
     QStringList defs;
+    // A table the catalogue gives no key gets a hidden identity (the rowid itself on SQLite), so
+    // every row is identified by a primary key.
+    if (tabela.chave.isEmpty())
+        defs << Dialeto::identificador(colunaIdentidade()) + QStringLiteral(" INTEGER PRIMARY KEY");
     for (const ColunaEsquema &c : tabela.colunas)
         defs << Dialeto::identificador(c.nome) + QLatin1Char(' ') + ConversaoValores::tipoDeclarado(c);
     if (!tabela.chave.isEmpty()) {
@@ -157,25 +158,37 @@ QString ddlTabela(const TabelaEsquema &tabela)
             k << Dialeto::identificador(c);
         defs << QStringLiteral("PRIMARY KEY (%1)").arg(k.join(QStringLiteral(", ")));
     }
-    return QStringLiteral("CREATE TABLE %1 (%2)").arg(Dialeto::identificador(tabela.tabela), defs.join(QStringLiteral(", ")));
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(Dialeto::tabelaQualificada(tabela.alias, tabela.tabela), defs.join(QStringLiteral(", ")));
 }
 
 Relatorio criar(const QString &pastaUnidade)
 {
     Relatorio rel;
     const QString raiz = QDir::cleanPath(pastaUnidade);
+    const QString dados = CaminhosErp::arquivoDadosErp(raiz);
+    const QString antigo = CaminhosErp::arquivoLayoutAntigo(raiz);
+    if (!antigo.isEmpty() && !QFileInfo::exists(dados))
+        throw ErroBanco::layoutAntigo(raiz, antigo);
     if (!QDir().mkpath(raiz))
         throw ELumexo(QStringLiteral("Não foi possível criar a pasta %1.").arg(QDir::toNativeSeparators(raiz)));
-    // The network-control database: created with its tables by the first session; make it now.
-    comArquivo(QStringLiteral("lumexo_cria_controle"), CaminhosErp::arquivoControleRede(raiz),
-               QStringLiteral("criar o controle de rede em %1").arg(QDir::toNativeSeparators(raiz)),
-               [](QSqlDatabase &db) { TravasRede::criaEstrutura(db); });
-    for (const QString &alias : CatalogoEsquema::aliases()) {
-        const QString pasta = CaminhosErp::pastaDoModulo(raiz, CatalogoEsquema::moduloDoAlias(alias));
-        if (!QDir().mkpath(pasta))
-            throw ELumexo(QStringLiteral("Não foi possível criar a pasta %1.").arg(QDir::toNativeSeparators(pasta)));
-        criaModulo(alias, CaminhosErp::arquivoDoModulo(pasta), rel);
-    }
+    const QString controle = CaminhosErp::arquivoControleRede(raiz);
+    comArquivo(QStringLiteral("lumexo_cria_controle"), controle,
+               QStringLiteral("criar o controle de rede em %1").arg(QDir::toNativeSeparators(raiz)), [&](QSqlDatabase &db) {
+        const QString ctx = QStringLiteral("preparar o arquivo %1").arg(QDir::toNativeSeparators(controle));
+        BackendSqlite::preparaConexao(db, true, ctx);
+        TravasRede::criaEstrutura(db);
+        criaTabelas(db, true, controle, rel);
+    });
+    comArquivo(QStringLiteral("lumexo_cria_dados"), dados, QStringLiteral("criar o arquivo %1").arg(QDir::toNativeSeparators(dados)),
+               [&](QSqlDatabase &db) {
+        const QString ctx = QStringLiteral("preparar o arquivo %1").arg(QDir::toNativeSeparators(dados));
+        QSqlQuery q(db);
+        // A damaged file is reported, never written over.
+        executa(q, QStringLiteral("SELECT count(*) FROM sqlite_master"), ctx);
+        q.finish();
+        BackendSqlite::preparaConexao(db, false, ctx);
+        criaTabelas(db, false, dados, rel);
+    });
     return rel;
 }
 

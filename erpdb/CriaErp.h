@@ -4,11 +4,12 @@
 
 #include "erpdb/Catalogo.h"
 
-// Creation of an ERP store under a drive folder: the network-control database at its root and
-// one database per module folder (<drive>/Sistemas/<MODULO>/dados.db) with every catalogued
-// table, its primary key and the indexes of the columns the system searches often.
-// Running it again on an existing store only adds what is missing (tables, columns, indexes);
-// it never drops, rewrites or empties anything.
+// Creation of an embedded ERP store in a drive folder: one data file with every catalogued table
+// of the ten aliases (named "ALIAS.TABLE"), its primary key (a hidden identity column for a table
+// without one) and the indexes of the columns the system searches often, plus the small
+// network-control file (record locks, sessions, LOGNET). Running it again on an existing store
+// only adds what is missing (tables, columns, indexes); it never drops, rewrites or empties
+// anything. A folder holding the old layout (one file per module) is refused untouched.
 namespace CriaErp {
 struct Relatorio {
     QStringList criados;    // "N_VENDAS:NOTAC", "N_VENDAS:NOTAC.coluna", "índice ..." as created
@@ -16,6 +17,6 @@ struct Relatorio {
 };
 // Throws EDBEngineError or ELumexo (folder cannot be created, file damaged or read-only).
 Relatorio criar(const QString &pastaUnidade);
-// The CREATE TABLE text of a catalogued table in the SQLite form.
+// The CREATE TABLE text of a catalogued table in the SQLite form, under its one-file name.
 QString ddlTabela(const TabelaEsquema &tabela);
 }

@@ -276,7 +276,14 @@ bool TDM_BDE::LockRecord(TDataSet &Tabela, TTipoNaveg TipoNaveg, bool MostrarMsg
     const auto *tabela = dynamic_cast<const TTabelaErp *>(&Tabela);
     const QString nomeTabela = tabela ? tabela->TableName().toUpper() : QString();
     const bool editando = Tabela.State() == TDataSetState::dsEdit || Tabela.State() == TDataSetState::dsInsert;
+    // Inside a transaction on a backend where a refused statement spoils the transaction, the
+    // action gets a savepoint of its own, so a refusal leaves the transaction usable.
+    const bool emTransacao = m_sessao.ativa() && m_sessao.profundidadeTransacao() > 0;
+    const bool protege = emTransacao && m_sessao.backend().erroAbortaTransacao();
+    const QString savepoint = QStringLiteral("sp_lumexo_lock");
     try {
+        if (protege)
+            m_sessao.backend().criaSavepoint(savepoint);
         switch (TipoNaveg) {
         case TTipoNaveg::tnEditar:
             if (!editando)
@@ -290,8 +297,12 @@ bool TDM_BDE::LockRecord(TDataSet &Tabela, TTipoNaveg TipoNaveg, bool MostrarMsg
             Tabela.Delete();
             break;
         }
+        if (protege)
+            m_sessao.backend().liberaSavepoint(savepoint);
         return true;
     } catch (const EDBEngineError &e) {
+        if (protege)
+            m_sessao.backend().desfazSavepoint(savepoint);
         const bool duplicado = e.Tem(CodigoErroBanco::KeyViol);
         const bool lookup = e.Tem(CodigoErroBanco::LookupViol);
         const bool recusa = duplicado || lookup || e.EhConflitoDeTrava() || e.Tem(CodigoErroBanco::RegistroExcluido);
@@ -299,7 +310,8 @@ bool TDM_BDE::LockRecord(TDataSet &Tabela, TTipoNaveg TipoNaveg, bool MostrarMsg
         // Their own message must reach the caller instead of a plain "not saved".
         if (!recusa)
             throw;
-        if (TipoNaveg != TTipoNaveg::tnSalvar)
+        // A pause before the caller tries again; never while a transaction holds the store.
+        if (TipoNaveg != TTipoNaveg::tnSalvar && !emTransacao)
             QThread::msleep(100);
         if (MostrarMsgErro && tabela) {
             if (duplicado)
@@ -319,7 +331,7 @@ bool TDM_BDE::IsRecordLocked(TTabelaErp &Table)
         return true;
     const auto estado = m_sessao.travas().estado(Table.DatabaseName().toUpper(), CatalogoEsquema::nomeNormalizado(Table.TableName()),
                                                  Table.ChaveTrava());
-    return estado != TravasRede::Estado::Livre;
+    return estado != TravasErp::Estado::Livre;
 }
 
 void TDM_BDE::Grava_Log(const QString &Operacao)

@@ -1,5 +1,7 @@
 #include "erpdb/Dialeto.h"
 
+#include <QHash>
+
 #include "erpdb/Catalogo.h"
 
 namespace {
@@ -77,6 +79,32 @@ bool ehPalavraChave(const QString &p, std::initializer_list<const char *> lista)
     return false;
 }
 
+// True when the table named at token i is followed by a correlation name of its own.
+bool temApelido(const QList<Token> &t, int i)
+{
+    const int prox = proximoSignificativo(t, i);
+    if (prox < 0)
+        return false;
+    const Token &k = t[prox];
+    if (k.tipo == Tipo::Aspas)
+        return true;
+    if (k.tipo != Tipo::Palavra)
+        return false;
+    return !ehPalavraChave(k.texto, {"WHERE", "ORDER", "GROUP", "HAVING", "UNION", "LIMIT", "ON", "SET", "VALUES", "JOIN",
+                                     "INNER", "LEFT", "RIGHT", "FULL", "OUTER", "CROSS", "NATURAL", "USING", "EXCEPT",
+                                     "INTERSECT", "WINDOW", "OFFSET", "FOR", "RETURNING", "DEFAULT", "SELECT"});
+}
+
+// The correlation name that keeps "TABLE.column" working once the table is renamed in the
+// backend: the table's own word (bare when it is a plain word, so each engine folds both alike).
+QString apelidoDe(const QString &tabela)
+{
+    bool simples = !tabela.isEmpty() && (tabela.at(0).isLetter() || tabela.at(0) == QLatin1Char('_'));
+    for (QChar c : tabela)
+        simples = simples && c.unicode() < 128 && (c.isLetterOrNumber() || c == QLatin1Char('_'));
+    return simples ? tabela : Dialeto::identificador(tabela);
+}
+
 } // namespace
 
 namespace Dialeto {
@@ -90,10 +118,16 @@ QString identificador(const QString &nome)
 
 QString tabelaQualificada(const QString &alias, const QString &tabela)
 {
-    QString t = tabela.trimmed();
-    if (t.endsWith(QLatin1String(".DB"), Qt::CaseInsensitive))
-        t.chop(3);
-    return identificador(alias.toUpper()) + QLatin1Char('.') + identificador(t);
+    return identificador(alias.toUpper() + QLatin1Char('.') + CatalogoEsquema::nomeNormalizado(tabela.trimmed()));
+}
+
+QStringList parametros(const QString &sql)
+{
+    QStringList nomes;
+    for (const Token &k : tokeniza(sql))
+        if (k.tipo == Tipo::Parametro)
+            nomes << k.texto;
+    return nomes;
 }
 
 SqlTraduzido paraSqlite(const QString &sql, const QString &aliasPadrao)
@@ -109,6 +143,17 @@ SqlTraduzido paraSqlite(const QString &sql, const QString &aliasPadrao)
     const bool escrita = comando == QLatin1String("INSERT") || comando == QLatin1String("UPDATE")
                          || comando == QLatin1String("DELETE");
     QString alvo; // table written by INSERT/UPDATE/DELETE, for dropping its qualifiers
+    QHash<int, QString> apelidos; // token index -> correlation name to add after it
+    // A table reference renamed for the backend: read tables get their own name as correlation
+    // name; the written table keeps none (its qualifiers are dropped instead).
+    auto referencia = [&](int i, const QString &tabela) {
+        if (escrita && alvo.isEmpty()) {
+            alvo = tabela;
+            return;
+        }
+        if (!temApelido(t, i))
+            apelidos.insert(i, apelidoDe(tabela));
+    };
 
     bool esperaTabela = false;
     bool listaFrom = false;
@@ -125,8 +170,7 @@ SqlTraduzido paraSqlite(const QString &sql, const QString &aliasPadrao)
                     tabela.chop(3);
                 k.texto = tabelaQualificada(alias, tabela);
                 out.tabelas.append({alias, tabela});
-                if (escrita && alvo.isEmpty())
-                    alvo = tabela;
+                referencia(i, tabela);
                 esperaTabela = false;
             } else if (esperaTabela) {
                 QString tabela = nome;
@@ -134,8 +178,7 @@ SqlTraduzido paraSqlite(const QString &sql, const QString &aliasPadrao)
                     tabela.chop(3);
                 k.texto = tabelaQualificada(aliasPadrao, tabela);
                 out.tabelas.append({aliasPadrao.toUpper(), tabela});
-                if (escrita && alvo.isEmpty())
-                    alvo = tabela;
+                referencia(i, tabela);
                 esperaTabela = false;
             }
             continue;
@@ -148,9 +191,8 @@ SqlTraduzido paraSqlite(const QString &sql, const QString &aliasPadrao)
                 const bool jaQualificada = prox >= 0 && t[prox].texto == QLatin1String(".");
                 if (!jaQualificada && !ehPalavraChave(p, {"SELECT", "LATERAL"})) {
                     out.tabelas.append({aliasPadrao.toUpper(), p});
-                    if (escrita && alvo.isEmpty())
-                        alvo = p;
-                    k.texto = identificador(aliasPadrao.toUpper()) + QLatin1Char('.') + identificador(p);
+                    referencia(i, p);
+                    k.texto = tabelaQualificada(aliasPadrao, p);
                 }
                 continue;
             }
@@ -187,6 +229,9 @@ SqlTraduzido paraSqlite(const QString &sql, const QString &aliasPadrao)
             continue;
         }
         sqlOut += k.texto;
+        const auto apelido = apelidos.constFind(i);
+        if (apelido != apelidos.constEnd())
+            sqlOut += QLatin1Char(' ') + apelido.value();
     }
     out.sql = sqlOut;
     return out;

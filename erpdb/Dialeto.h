@@ -15,11 +15,14 @@ struct SqlTraduzido {
 // the query's alias), columns in double quotes qualified by the table name, ":name" parameters.
 // Only identifiers are rewritten; literals and values are left to bound parameters.
 namespace Dialeto {
-// SQLite form: each alias is an attached schema; qualifiers of the written table are dropped
-// from INSERT/UPDATE/DELETE (SQLite does not accept them in column lists).
+// SQLite form: every alias's tables live in one file as "ALIAS.TABLE"; a table read keeps its own
+// name as correlation name (so "TABLE.column" still resolves); qualifiers of the written table
+// are dropped from INSERT/UPDATE/DELETE (SQLite does not accept them in column lists).
 SqlTraduzido paraSqlite(const QString &sql, const QString &aliasPadrao);
+// The parameter names of a text, in order of occurrence (a name may repeat).
+QStringList parametros(const QString &sql);
 // A double-quoted identifier (inner quotes doubled).
 QString identificador(const QString &nome);
-// "ALIAS"."TABLE" with a ".DB" suffix removed.
+// The SQLite name of an ERP table: "ALIAS.TABLE" (upper case, a ".DB" suffix removed).
 QString tabelaQualificada(const QString &alias, const QString &tabela);
 }

@@ -1,5 +1,7 @@
 #include "erpdb/ErroBanco.h"
 
+#include <QDir>
+
 bool EDBEngineError::EhConflitoDeTrava() const
 {
     for (int c : m_codigos)
@@ -27,9 +29,9 @@ int codigoDeSqliteNativo(int nativo, const QString &texto)
         if (nativo == 1555 || nativo == 2067 || texto.contains(QLatin1String("UNIQUE")))
             return CodigoErroBanco::KeyViol;
         return CodigoErroBanco::Generico;
-    case 5:  // SQLITE_BUSY: another station holds the file for writing
+    case 5:  // SQLITE_BUSY: another station holds the file for writing longer than the wait
     case 6:  // SQLITE_LOCKED
-        return CodigoErroBanco::Locked;
+        return CodigoErroBanco::Ocupado;
     case 8:  // SQLITE_READONLY
         return CodigoErroBanco::ReadOnly;
     case 11: // SQLITE_CORRUPT
@@ -45,7 +47,7 @@ int codigoDeSqliteNativo(int nativo, const QString &texto)
     if (texto.contains(QLatin1String("no such table")))
         return CodigoErroBanco::NoSuchTable;
     if (texto.contains(QLatin1String("database is locked")))
-        return CodigoErroBanco::Locked;
+        return CodigoErroBanco::Ocupado;
     return CodigoErroBanco::Generico;
 }
 
@@ -63,6 +65,9 @@ EDBEngineError monta(int codigo, QString detalhe, const QString &contexto)
     case CodigoErroBanco::DiskFull: causa = QStringLiteral("Disco cheio: não há espaço para gravar os dados."); break;
     case CodigoErroBanco::NotOpen: causa = QStringLiteral("Não foi possível abrir o arquivo de dados."); break;
     case CodigoErroBanco::NoSuchTable: causa = QStringLiteral("Tabela não encontrada."); break;
+    case CodigoErroBanco::Ocupado:
+        causa = QStringLiteral("O banco de dados do ERP está em uso por outra estação há mais tempo do que a espera permite; tente de novo.");
+        break;
     default: causa = QStringLiteral("Erro do banco de dados."); break;
     }
     detalhe = detalhe.trimmed();
@@ -85,6 +90,23 @@ EDBEngineError deSqlite(const QSqlError &erro, const QString &contexto)
 EDBEngineError deSqliteNativo(int nativo, const QString &texto, const QString &contexto)
 {
     return monta(codigoDeSqliteNativo(nativo, texto), texto, contexto);
+}
+
+EDBEngineError layoutAntigo(const QString &pasta, const QString &arquivoAntigo)
+{
+    return EDBEngineError(QStringLiteral("A pasta do ERP %1 está no formato antigo, com um arquivo por módulo (%2), que esta versão "
+                                         "não abre nem altera. Crie o ERP de novo em uma pasta vazia com \"lumexo erp criar\".")
+                              .arg(QDir::toNativeSeparators(pasta), QDir::toNativeSeparators(arquivoAntigo)),
+                          {CodigoErroBanco::NotOpen});
+}
+
+EDBEngineError chaveLonga(const QString &tabela, const QString &coluna, const QString &valor, int largura)
+{
+    return EDBEngineError(QStringLiteral("O valor \"%1\" não cabe no campo chave \"%2\" da tabela %3 (no máximo %4 caracteres): "
+                                         "o registro não foi gravado.")
+                              .arg(valor, coluna, tabela)
+                              .arg(largura),
+                          {CodigoErroBanco::ChaveLonga});
 }
 
 EDBEngineError travaRecusada(const QString &tabela, bool pelaPropriaSessao)

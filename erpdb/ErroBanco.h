@@ -18,6 +18,11 @@ constexpr int Corrupt = 0x2104;       // data file damaged or not a database
 constexpr int DiskFull = 0x2105;      // no space left for the data file
 constexpr int Generico = 0x3300;      // any other engine failure
 constexpr int RegistroExcluido = 0x2204; // record deleted by another user
+// The store is held by another station's write for longer than the wait allows (or the engine is
+// momentarily unavailable): never a refusal of one record, so never in the 0x28 category.
+constexpr int Ocupado = 0x3301;
+// A key value longer than its column: cutting it would make two rows share a key.
+constexpr int ChaveLonga = 0x3302;
 // The lock-conflict category: the high byte of the code.
 constexpr int CategoriaTrava = 0x28;
 }
@@ -47,6 +52,10 @@ int codigoDeSqliteNativo(int nativo, const QString &texto);
 EDBEngineError deSqliteNativo(int nativo, const QString &texto, const QString &contexto);
 // Builds the error for a failed statement: `contexto` says what was being done ("gravar NOTAC").
 EDBEngineError deSqlite(const QSqlError &erro, const QString &contexto);
+// A drive folder holding an ERP in the old layout (one file per module), which is not opened.
+EDBEngineError layoutAntigo(const QString &pasta, const QString &arquivoAntigo);
+// A key value that does not fit its column.
+EDBEngineError chaveLonga(const QString &tabela, const QString &coluna, const QString &valor, int largura);
 // Lock refused because another station (or another cursor) holds the record.
 EDBEngineError travaRecusada(const QString &tabela, bool pelaPropriaSessao);
 }

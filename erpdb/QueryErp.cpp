@@ -20,14 +20,14 @@ void TQueryErp::SetSQL(const QString &texto)
     Close();
     m_linhas = texto.isEmpty() ? QStringList() : QStringList{texto};
     m_params.clear();
-    m_nomesParams = Dialeto::paraSqlite(SQL(), m_alias.isEmpty() ? QStringLiteral("N_VENDAS") : m_alias).parametros;
+    m_nomesParams = Dialeto::parametros(SQL());
 }
 
 void TQueryErp::AddSQL(const QString &linha)
 {
     Close();
     m_linhas.append(linha);
-    m_nomesParams = Dialeto::paraSqlite(SQL(), m_alias.isEmpty() ? QStringLiteral("N_VENDAS") : m_alias).parametros;
+    m_nomesParams = Dialeto::parametros(SQL());
 }
 
 QStringList TQueryErp::Params() const
@@ -69,23 +69,28 @@ void TQueryErp::executa(bool comResultado)
     if (!m_sessao)
         throw EDBEngineError(QStringLiteral("Banco de dados do ERP indisponível: a consulta não tem sessão."), {CodigoErroBanco::NotOpen});
     m_sessao->exigeAlias(m_alias);
-    const struct SqlTraduzido t = Dialeto::paraSqlite(SQL(), m_alias);
-    for (const auto &tab : t.tabelas)
+    const struct SqlTraduzido t = m_sessao->backend().traduz(SQL(), m_alias);
+    // A text on the network-control tables only (LOGNET) runs on the control connection.
+    ConexaoErp conexao = t.tabelas.isEmpty() ? ConexaoErp::Dados : ConexaoErp::Controle;
+    for (const auto &tab : t.tabelas) {
         m_sessao->exigeAlias(tab.first, tab.second);
+        if (TSessaoErp::conexaoDaTabela(tab.first, tab.second) == ConexaoErp::Dados)
+            conexao = ConexaoErp::Dados;
+    }
     m_sqlTraduzido = t.sql;
-    m_q = std::make_unique<QSqlQuery>(m_sessao->bd());
+    m_q = std::make_unique<QSqlQuery>(m_sessao->bd(conexao));
     m_q->setForwardOnly(!comResultado);
     if (!m_q->prepare(t.sql)) {
         const QSqlError e = m_q->lastError();
         m_q.reset();
-        throw ErroBanco::deSqlite(e, QStringLiteral("preparar a consulta"));
+        throw m_sessao->backend().erro(e, QStringLiteral("preparar a consulta"));
     }
     for (int i = 0; i < t.parametros.size(); ++i)
         m_q->bindValue(i, ConversaoValores::parametro(m_params.value(t.parametros[i].toUpper())));
     if (!m_q->exec()) {
         const QSqlError e = m_q->lastError();
         m_q.reset();
-        throw ErroBanco::deSqlite(e, comResultado ? QStringLiteral("abrir a consulta") : QStringLiteral("executar o comando"));
+        throw m_sessao->backend().erro(e, comResultado ? QStringLiteral("abrir a consulta") : QStringLiteral("executar o comando"));
     }
     if (comResultado)
         montaCampos(t.tabelas);
@@ -96,6 +101,7 @@ void TQueryErp::montaCampos(const QList<QPair<QString, QString>> &tabelas)
     m_campos.clear();
     m_colunas.clear();
     m_tipado.clear();
+    m_indices.clear();
     const QSqlRecord rec = m_q->record();
     QList<const TabelaEsquema *> estruturas;
     for (const auto &tab : tabelas)
@@ -103,6 +109,9 @@ void TQueryErp::montaCampos(const QList<QPair<QString, QString>> &tabelas)
             estruturas << e;
     for (int i = 0; i < rec.count(); ++i) {
         const QSqlField f = rec.field(i);
+        if (f.name() == colunaIdentidade())
+            continue; // the backend's row identity is not a field of the ERP
+        m_indices << i;
         const ColunaEsquema *achada = nullptr;
         for (const TabelaEsquema *e : estruturas)
             if ((achada = e->coluna(f.name())))
@@ -177,7 +186,7 @@ QVariant TQueryErp::ValueAt(int indice) const
         throw ELumexo(QStringLiteral("Campo %1 não existe na consulta.").arg(indice));
     if (m_vazia || !m_q->isValid())
         return QVariant();
-    const QVariant bruto = m_q->value(indice);
+    const QVariant bruto = m_q->value(m_indices[indice]);
     if (!m_tipado[indice]) {
         if (bruto.isNull())
             return QVariant();

@@ -90,4 +90,5 @@ private:
     QList<TFieldDef> m_campos;
     QList<ColunaEsquema> m_colunas; // conversion of each result field
     QList<bool> m_tipado;          // field type known from an ERP column
+    QList<int> m_indices;          // result column of each field
 };

@@ -1,19 +1,10 @@
 #include "erpdb/SessaoErp.h"
 
-#include <QAtomicInt>
 #include <QDir>
-#include <QFileInfo>
-#include <QSqlError>
-#include <QSqlQuery>
 
-#include "erpdb/CaminhosErp.h"
-#include "erpdb/ConversaoValores.h"
-#include "erpdb/Dialeto.h"
+#include "erpdb/BackendSqlite.h"
 #include "erpdb/ErroBanco.h"
-
-namespace {
-QAtomicInt g_sessoes;
-}
+#include "erpdb/TabelaErp.h"
 
 TSessaoErp::TSessaoErp() = default;
 
@@ -22,73 +13,41 @@ TSessaoErp::~TSessaoErp()
     fecha();
 }
 
-QSqlDatabase TSessaoErp::bd() const
+ConexaoErp TSessaoErp::conexaoDaTabela(const QString &alias, const QString &tabela)
 {
-    return QSqlDatabase::database(m_conexao, false);
+    return CatalogoEsquema::ehTabelaControle(alias, tabela) ? ConexaoErp::Controle : ConexaoErp::Dados;
+}
+
+QSqlDatabase TSessaoErp::bd(ConexaoErp conexao) const
+{
+    return m_backend ? m_backend->bd(conexao) : QSqlDatabase();
+}
+
+QString TSessaoErp::tabelaQualificada(const QString &alias, const QString &tabela) const
+{
+    return m_backend ? m_backend->tabelaQualificada(alias, tabela) : Dialeto::tabelaQualificada(alias, tabela);
 }
 
 void TSessaoErp::abre(const QString &pastaUnidade)
 {
     fecha();
     m_pastaUnidade = QDir::cleanPath(pastaUnidade);
-    const QString controle = CaminhosErp::arquivoControleRede(m_pastaUnidade);
-    m_conexao = QStringLiteral("lumexo_erp_%1").arg(g_sessoes.fetchAndAddRelaxed(1));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_conexao);
-        db.setDatabaseName(controle);
-        // A writer held up by another station waits this long, then reports a lock conflict.
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=250"));
-        if (!db.open())
-            throw ErroBanco::deSqlite(db.lastError(), QStringLiteral("abrir o controle de rede %1").arg(controle));
-        QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("PRAGMA journal_mode=DELETE")))
-            throw ErroBanco::deSqlite(q.lastError(), QStringLiteral("abrir o controle de rede %1").arg(controle));
-        for (const QString &alias : CatalogoEsquema::aliases()) {
-            const QString arquivo = arquivoDoAlias(alias);
-            if (!QFileInfo(arquivo).isFile()) {
-                m_indisponivel.insert(alias, QStringLiteral("arquivo de dados do módulo %1 não encontrado: %2")
-                                                 .arg(CatalogoEsquema::moduloDoAlias(alias), QDir::toNativeSeparators(arquivo)));
-                continue;
-            }
-            QSqlQuery a(db);
-            a.prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(Dialeto::identificador(alias)));
-            a.addBindValue(arquivo);
-            bool ok = a.exec();
-            QSqlError erro = a.lastError();
-            if (ok) {
-                QSqlQuery t(db);
-                ok = t.exec(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(Dialeto::identificador(alias)));
-                if (ok)
-                    ok = t.exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(Dialeto::identificador(alias)));
-                if (!ok) {
-                    erro = t.lastError();
-                    t.finish();
-                    QSqlQuery d(db);
-                    d.exec(QStringLiteral("DETACH DATABASE %1").arg(Dialeto::identificador(alias)));
-                }
-            }
-            if (!ok) {
-                const EDBEngineError e = ErroBanco::deSqlite(erro, QStringLiteral("abrir o arquivo de dados do módulo %1 (%2)")
-                                                                       .arg(CatalogoEsquema::moduloDoAlias(alias), QDir::toNativeSeparators(arquivo)));
-                m_indisponivel.insert(alias, e.Message());
-            }
-        }
-    }
+    m_backend = std::make_unique<BackendSqlite>(m_pastaUnidade, BackendSqlite::esperaPadrao());
     try {
-        m_travas.inicia(controle);
+        m_backend->abre(m_indisponivel);
     } catch (...) {
-        fecha();
+        m_backend.reset();
         throw;
     }
     m_ativa = true;
     ++m_geracao;
 }
 
-std::shared_ptr<ComandoSqlite> TSessaoErp::prepara(const QString &sql)
+std::shared_ptr<ComandoErp> TSessaoErp::prepara(ConexaoErp conexao, const QString &sql)
 {
     if (!m_ativa)
         throw EDBEngineError(QStringLiteral("Banco de dados do ERP indisponível: a sessão não foi aberta."), {CodigoErroBanco::NotOpen});
-    auto c = std::make_shared<ComandoSqlite>(ComandoSqlite::conexao(bd()), sql);
+    auto c = m_backend->prepara(conexao, sql);
     if (m_comandos.size() > 256) // forget the statements that are gone
         m_comandos.erase(std::remove_if(m_comandos.begin(), m_comandos.end(), [](const auto &w) { return w.expired(); }), m_comandos.end());
     m_comandos.push_back(c);
@@ -97,22 +56,27 @@ std::shared_ptr<ComandoSqlite> TSessaoErp::prepara(const QString &sql)
 
 void TSessaoErp::fecha()
 {
+    if (m_backend && m_transacoes > 0) {
+        try {
+            m_backend->desfazTransacao();
+        } catch (...) {
+        }
+        reiniciaCursores();
+    }
     for (const auto &w : m_comandos)
         if (auto c = w.lock())
             c->finaliza();
     m_comandos.clear();
-    m_travas.termina();
-    if (!m_conexao.isEmpty()) {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_conexao, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(m_conexao);
-        m_conexao.clear();
+    if (m_backend) {
+        m_backend->fecha();
+        m_backend.reset();
     }
     m_indisponivel.clear();
     m_estruturas.clear();
     m_senhas.clear();
+    for (TTabelaErp *c : std::as_const(m_cursores))
+        c->AoFecharSessao();
+    m_cursores.clear();
     m_transacoes = 0;
     m_ativa = false;
     ++m_geracao;
@@ -124,15 +88,9 @@ void TSessaoErp::adicionaSenha(const QString &senha)
         m_senhas.append(senha);
 }
 
-QString TSessaoErp::arquivoDoAlias(const QString &alias) const
-{
-    const QString modulo = CatalogoEsquema::moduloDoAlias(alias);
-    return CaminhosErp::arquivoDoModulo(CaminhosErp::pastaDoModulo(m_pastaUnidade, modulo));
-}
-
 bool TSessaoErp::aliasDisponivel(const QString &alias) const
 {
-    return m_ativa && !CatalogoEsquema::moduloDoAlias(alias).isEmpty() && !m_indisponivel.contains(alias.toUpper());
+    return m_ativa && !CatalogoEsquema::moduloDoAlias(alias).isEmpty() && m_indisponivel.isEmpty();
 }
 
 void TSessaoErp::exigeAlias(const QString &alias, const QString &tabela) const
@@ -143,9 +101,8 @@ void TSessaoErp::exigeAlias(const QString &alias, const QString &tabela) const
                              {CodigoErroBanco::NotOpen});
     if (CatalogoEsquema::moduloDoAlias(alias).isEmpty())
         throw EDBEngineError(QStringLiteral("Alias não registrado: %1.").arg(alias), {CodigoErroBanco::NotOpen});
-    const auto it = m_indisponivel.constFind(alias.toUpper());
-    if (it != m_indisponivel.constEnd())
-        throw EDBEngineError(QStringLiteral("Tabela %1 indisponível: %2").arg(alvo, it.value()), {CodigoErroBanco::NotOpen});
+    if (!m_indisponivel.isEmpty() && conexaoDaTabela(alias, tabela) == ConexaoErp::Dados)
+        throw EDBEngineError(QStringLiteral("Tabela %1 indisponível: %2").arg(alvo, m_indisponivel), {CodigoErroBanco::NotOpen});
 }
 
 const TabelaEsquema *TSessaoErp::estruturaViva(const QString &alias, const QString &tabela)
@@ -154,37 +111,77 @@ const TabelaEsquema *TSessaoErp::estruturaViva(const QString &alias, const QStri
     const auto it = m_estruturas.constFind(chave);
     if (it != m_estruturas.constEnd())
         return it.value().get();
-    if (!aliasDisponivel(alias))
+    if (!m_ativa || CatalogoEsquema::moduloDoAlias(alias).isEmpty())
         return nullptr;
-    QString nome = tabela.trimmed();
-    if (nome.endsWith(QLatin1String(".DB"), Qt::CaseInsensitive))
-        nome.chop(3);
-    QSqlQuery q(bd());
-    if (!q.exec(QStringLiteral("PRAGMA %1.table_info(%2)").arg(Dialeto::identificador(alias.toUpper()), Dialeto::identificador(nome))))
-        throw ErroBanco::deSqlite(q.lastError(), QStringLiteral("ler a estrutura da tabela %1").arg(tabela));
-    auto t = std::make_shared<TabelaEsquema>();
-    t->alias = alias.toUpper();
-    t->tabela = nome;
-    QList<QPair<int, QString>> chaves;
-    while (q.next()) {
-        ColunaEsquema c;
-        c.nome = q.value(1).toString();
-        ConversaoValores::deTipoDeclarado(q.value(2).toString(), c.tipo, c.largura);
-        if (c.tipo == 0) {
-            c.tipo = 'A';
-            c.largura = 255;
-        }
-        const int pk = q.value(5).toInt();
-        c.chave = pk > 0;
-        if (pk > 0)
-            chaves.append({pk, c.nome});
-        t->colunas.append(c);
-    }
-    if (t->colunas.isEmpty())
+    if (!m_indisponivel.isEmpty() && conexaoDaTabela(alias, tabela) == ConexaoErp::Dados)
         return nullptr;
-    std::sort(chaves.begin(), chaves.end());
-    for (const auto &k : chaves)
-        t->chave.append(k.second);
+    auto t = m_backend->estruturaViva(alias, tabela);
+    if (!t)
+        return nullptr;
     m_estruturas.insert(chave, t);
     return t.get();
+}
+
+QString TSessaoErp::nomeSavepoint(int nivel) const
+{
+    return QStringLiteral("sp_lumexo_%1").arg(nivel);
+}
+
+void TSessaoErp::iniciaTransacao()
+{
+    if (!m_ativa)
+        throw EDBEngineError(QStringLiteral("Banco de dados do ERP indisponível: a sessão não foi aberta."), {CodigoErroBanco::NotOpen});
+    if (!m_indisponivel.isEmpty())
+        throw EDBEngineError(QStringLiteral("Banco de dados do ERP indisponível: %1").arg(m_indisponivel), {CodigoErroBanco::NotOpen});
+    if (m_transacoes == 0)
+        m_backend->iniciaTransacao();
+    else
+        m_backend->criaSavepoint(nomeSavepoint(m_transacoes));
+    ++m_transacoes;
+}
+
+void TSessaoErp::confirmaTransacao()
+{
+    if (m_transacoes <= 0)
+        return;
+    if (m_transacoes == 1) {
+        m_backend->confirmaTransacao();
+        m_transacoes = 0;
+        travas().liberaTransacao();
+    } else {
+        m_backend->liberaSavepoint(nomeSavepoint(m_transacoes - 1));
+        --m_transacoes;
+    }
+}
+
+void TSessaoErp::desfazTransacao()
+{
+    if (m_transacoes <= 0)
+        return;
+    const int nivel = --m_transacoes;
+    // Whatever the backend says, nothing of the undone work may stay in a cursor.
+    struct Reinicia {
+        TSessaoErp &s;
+        bool externa;
+        ~Reinicia()
+        {
+            try {
+                s.reiniciaCursores();
+                if (externa)
+                    s.travas().liberaTransacao();
+            } catch (...) {
+            }
+        }
+    } reinicia{*this, nivel == 0};
+    if (nivel == 0)
+        m_backend->desfazTransacao();
+    else
+        m_backend->desfazSavepoint(nomeSavepoint(nivel));
+}
+
+void TSessaoErp::reiniciaCursores()
+{
+    const QSet<TTabelaErp *> cursores = m_cursores;
+    for (TTabelaErp *c : cursores)
+        c->DescartaAposDesfazer();
 }

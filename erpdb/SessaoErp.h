@@ -1,20 +1,21 @@
 #pragma once
 #include <QHash>
-#include <QMap>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <memory>
 #include <vector>
 
+#include "erpdb/BackendErp.h"
 #include "erpdb/Catalogo.h"
-#include "erpdb/ComandoSqlite.h"
-#include "erpdb/TravasRede.h"
 
-// The database session of one station: one SQLite connection on the drive's network-control
-// database with the ten module databases attached under their alias names, so a statement or a
-// transaction can span modules. A module whose file is missing or unreadable is not attached;
-// every access to one of its tables then fails with a message that says why.
+class TTabelaErp;
+
+// The database session of one station on one ERP: its backend (the connections to the data and
+// to the network-control data), the record locks, the open cursors and the transaction depth.
+// When the data store cannot be opened the session still opens (the program starts and says why);
+// every access to a table then fails with a message that says why.
 class TSessaoErp {
 public:
     TSessaoErp();
@@ -23,28 +24,40 @@ public:
     TSessaoErp &operator=(const TSessaoErp &) = delete;
 
     // Opens the session on a drive folder (creates the network-control database when missing).
-    // Throws EDBEngineError when the control database cannot be opened.
+    // Throws EDBEngineError when the control database cannot be opened, or the folder holds an
+    // ERP in the old layout (one file per module), which must be created again.
     void abre(const QString &pastaUnidade);
-    // Drops the connections and releases every lock of the session.
+    // Rolls back an open transaction, drops the connections and releases every lock of the session.
     void fecha();
     bool ativa() const { return m_ativa; }
     const QString &pastaUnidade() const { return m_pastaUnidade; }
 
-    // The session's connection (valid while active).
-    QSqlDatabase bd() const;
-    TravasRede &travas() { return m_travas; }
+    BackendErp &backend() { return *m_backend; }
+    // How long a write waits for another station's write transaction (milliseconds; 60 s unless
+    // LUMEXO_ERP_ESPERA_MS says otherwise).
+    void defineEspera(int ms)
+    {
+        if (m_backend)
+            m_backend->defineEspera(ms);
+    }
+    // The connection a table lives on (the data, or the control data for LOGNET).
+    static ConexaoErp conexaoDaTabela(const QString &alias, const QString &tabela);
+    // A backend connection (valid while active), for the layer's own statements and for tests
+    // that read the store back.
+    QSqlDatabase bd(ConexaoErp conexao = ConexaoErp::Dados) const;
+    // The backend's name of an ERP table.
+    QString tabelaQualificada(const QString &alias, const QString &tabela) const;
+    TravasErp &travas() { return m_backend->travas(); }
 
-    // Adds a table password to the session. SQLite files carry no passwords, so they are only
-    // kept for a backend that checks them; they are never logged or shown.
+    // Adds a table password to the session. The embedded files carry no passwords, so they are
+    // only kept for a backend that checks them; they are never logged or shown.
     void adicionaSenha(const QString &senha);
     int quantidadeSenhas() const { return m_senhas.size(); }
 
-    // True when the alias is one of the ten and its module database is attached.
+    // True when the alias is one of the ten and the data store is open.
     bool aliasDisponivel(const QString &alias) const;
-    // Throws EDBEngineError (alias unknown, session closed, module file missing or damaged).
+    // Throws EDBEngineError (alias unknown, session closed, data store missing or damaged).
     void exigeAlias(const QString &alias, const QString &tabela = {}) const;
-    // The module database file of an alias.
-    QString arquivoDoAlias(const QString &alias) const;
 
     // Live layout of a table as installed (column names, catalogue types, declared key);
     // nullptr when the table does not exist. Cached per session.
@@ -52,27 +65,41 @@ public:
     // Forgets cached layouts (after the tables were changed).
     void esqueceEstruturas() { m_estruturas.clear(); }
 
-    // A prepared statement on the session's connection; finalized when the session closes.
+    // A prepared statement on the connection; finalized when the session closes.
     // Throws EDBEngineError.
-    std::shared_ptr<ComandoSqlite> prepara(const QString &sql);
+    std::shared_ptr<ComandoErp> prepara(ConexaoErp conexao, const QString &sql);
 
     // A new id for a cursor of this session (locks are owned per cursor).
     int novoIdCursor() { return ++m_ultimoCursor; }
     // Changes every time the session is opened or closed (cursors re-check their alias then).
     int geracao() const { return m_geracao; }
     // Depth of open transactions (TTransacaoErp); 0 means autocommit.
-    int &profundidadeTransacao() { return m_transacoes; }
+    int profundidadeTransacao() const { return m_transacoes; }
+
+    // Cursors register while open, so a rollback can reset them.
+    void registraCursor(TTabelaErp *cursor) { m_cursores.insert(cursor); }
+    void esqueceCursor(TTabelaErp *cursor) { m_cursores.remove(cursor); }
+
+    // The transaction steps (TTransacaoErp): depth 0 -> 1 begins the serialised write
+    // transaction, deeper levels are savepoints. A rollback at any level resets every cursor;
+    // the locks held by the transaction are freed when the outermost level ends.
+    void iniciaTransacao();
+    void confirmaTransacao();
+    void desfazTransacao();
 
 private:
-    QString m_conexao;
+    void reiniciaCursores();
+    QString nomeSavepoint(int nivel) const;
+
+    std::unique_ptr<BackendErp> m_backend;
     QString m_pastaUnidade;
     bool m_ativa = false;
-    QMap<QString, QString> m_indisponivel; // alias -> reason it is not attached
+    QString m_indisponivel; // why the data store is not available (empty when it is)
     QStringList m_senhas;
-    TravasRede m_travas;
     QHash<QString, std::shared_ptr<TabelaEsquema>> m_estruturas;
+    QSet<TTabelaErp *> m_cursores;
     int m_ultimoCursor = 0;
     int m_transacoes = 0;
     int m_geracao = 0;
-    std::vector<std::weak_ptr<ComandoSqlite>> m_comandos;
+    std::vector<std::weak_ptr<ComandoErp>> m_comandos;
 };

@@ -18,23 +18,37 @@ TTabelaErp::TTabelaErp(TSessaoErp *sessao, QString nome, QString alias, QString 
     m_esquema = CatalogoEsquema::padrao().tabela(m_alias, m_tabela);
     if (!m_esquema)
         throw ELumexo(QStringLiteral("A tabela %1 (%2) não consta do catálogo de tabelas.").arg(m_tabela, m_alias));
-    m_qualificada = Dialeto::tabelaQualificada(m_esquema->alias, m_esquema->tabela);
+    m_conexao = TSessaoErp::conexaoDaTabela(m_esquema->alias, m_esquema->tabela);
     for (int i = 0; i < m_esquema->colunas.size(); ++i)
         if (m_esquema->colunas[i].chave)
             m_colunasChave.append(i);
+    for (int i : m_colunasChave)
+        m_identidade << Dialeto::identificador(m_esquema->colunas[i].nome);
+    if (m_identidade.isEmpty())
+        m_identidade << Dialeto::identificador(colunaIdentidade());
+}
+
+void TTabelaErp::preparaTextos()
+{
+    if (m_geracaoTextos == m_sessao->geracao())
+        return;
+    m_qualificada = m_sessao->tabelaQualificada(m_esquema->alias, m_esquema->tabela);
     m_listaColunas = listaColunas();
     m_ordemAsc = ordemChave(false);
     m_ordemDesc = ordemChave(true);
     m_sqlSelect = QStringLiteral("SELECT %1 FROM %2").arg(m_listaColunas, m_qualificada);
-    QStringList cols, marcas, sets;
+    QStringList cols, sets, ids;
     for (const ColunaEsquema &c : m_esquema->colunas) {
         cols << Dialeto::identificador(c.nome);
-        marcas << QStringLiteral("?");
         sets << Dialeto::identificador(c.nome) + QStringLiteral(" = ?");
     }
-    m_sqlInsere = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(m_qualificada, cols.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
-    m_sqlAtualiza = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(m_qualificada, sets.join(QStringLiteral(", ")));
-    m_sqlExclui = QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_qualificada);
+    for (const QString &id : m_identidade)
+        ids << id + QStringLiteral(" = ?");
+    const QString porIdentidade = ids.join(QStringLiteral(" AND "));
+    m_sqlInsere = m_sessao->backend().textoInsercao(m_qualificada, cols, m_colunasChave.isEmpty());
+    m_sqlAtualiza = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_qualificada, sets.join(QStringLiteral(", ")), porIdentidade);
+    m_sqlExclui = QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_qualificada, porIdentidade);
+    m_geracaoTextos = m_sessao->geracao();
 }
 
 TTabelaErp::~TTabelaErp()
@@ -73,7 +87,7 @@ int TTabelaErp::colunaOuErro(const QString &nome) const
     return i;
 }
 
-ComandoSqlite &TTabelaErp::consulta(const QString &sql)
+ComandoErp &TTabelaErp::consulta(const QString &sql)
 {
     if (m_geracaoConsultas != m_sessao->geracao()) {
         m_consultas.clear(); // statements of a closed connection
@@ -84,7 +98,7 @@ ComandoSqlite &TTabelaErp::consulta(const QString &sql)
         return *it.value();
     if (m_consultas.size() > 64)
         m_consultas.clear();
-    auto q = m_sessao->prepara(sql);
+    auto q = m_sessao->prepara(m_conexao, sql);
     m_consultas.insert(sql, q);
     return *q;
 }
@@ -99,36 +113,33 @@ QString TTabelaErp::listaColunas() const
     QStringList cols;
     for (const ColunaEsquema &c : m_esquema->colunas)
         cols << Dialeto::identificador(c.nome);
-    cols << QStringLiteral("rowid");
+    cols << m_identidade;
     return cols.join(QStringLiteral(", "));
 }
 
 QString TTabelaErp::ordemChave(bool desc) const
 {
-    if (m_colunasChave.isEmpty())
-        return desc ? QStringLiteral("rowid DESC") : QStringLiteral("rowid");
     QStringList partes;
-    for (int i : m_colunasChave)
-        partes << Dialeto::identificador(m_esquema->colunas[i].nome) + (desc ? QStringLiteral(" DESC") : QString());
+    for (const QString &id : m_identidade)
+        partes << id + (desc ? QStringLiteral(" DESC") : QString());
     return partes.join(QStringLiteral(", "));
 }
 
 QString TTabelaErp::condicaoChave(const char *op, QVariantList &binds) const
 {
-    if (m_colunasChave.isEmpty()) {
-        binds << m_atual.rowid;
-        return QStringLiteral("rowid %1 ?").arg(QLatin1String(op));
+    if (m_identidade.size() == 1) {
+        binds << m_atual.chave.value(0);
+        return QStringLiteral("%1 %2 ?").arg(m_identidade.first(), QLatin1String(op));
     }
-    QStringList cols, marcas;
-    for (int k = 0; k < m_colunasChave.size(); ++k) {
-        cols << Dialeto::identificador(m_esquema->colunas[m_colunasChave[k]].nome);
+    QStringList marcas;
+    for (int k = 0; k < m_identidade.size(); ++k) {
         marcas << QStringLiteral("?");
         binds << m_atual.chave.value(k);
     }
-    return QStringLiteral("(%1) %2 (%3)").arg(cols.join(QStringLiteral(", ")), QLatin1String(op), marcas.join(QStringLiteral(", ")));
+    return QStringLiteral("(%1) %2 (%3)").arg(m_identidade.join(QStringLiteral(", ")), QLatin1String(op), marcas.join(QStringLiteral(", ")));
 }
 
-bool TTabelaErp::le(ComandoSqlite &q)
+bool TTabelaErp::le(ComandoErp &q)
 {
     if (!q.passo(QStringLiteral("ler a tabela %1").arg(m_tabela))) {
         q.reinicia();
@@ -139,9 +150,8 @@ bool TTabelaErp::le(ComandoSqlite &q)
     l.valores.reserve(n);
     for (int i = 0; i < n; ++i)
         l.valores << ConversaoValores::deBanco(m_esquema->colunas[i], q.coluna(i));
-    for (int i : m_colunasChave)
-        l.chave << q.coluna(i);
-    l.rowid = q.coluna(n).toLongLong();
+    for (int k = 0; k < m_identidade.size(); ++k)
+        l.chave << q.coluna(n + k);
     q.reinicia(); // never keep a read open: it would hold up the other stations' writers
     m_atual = std::move(l);
     return true;
@@ -153,15 +163,23 @@ bool TTabelaErp::carregaPrimeira(const QString &where, const QVariantList &binds
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
     sql += QStringLiteral(" ORDER BY ") + ordem + QStringLiteral(" LIMIT 1");
-    ComandoSqlite &q = consulta(sql);
+    ComandoErp &q = consulta(sql);
     for (int i = 0; i < binds.size(); ++i)
         q.liga(i, binds[i]);
     return le(q);
 }
 
-void TTabelaErp::posicionaNoRowid(qint64 rowid)
+bool TTabelaErp::carregaPelaChave(const QVariantList &chave)
 {
-    if (!carregaPrimeira(QStringLiteral("rowid = ?"), {rowid}, QStringLiteral("rowid"))) {
+    QStringList conds;
+    for (const QString &id : m_identidade)
+        conds << id + QStringLiteral(" = ?");
+    return carregaPrimeira(conds.join(QStringLiteral(" AND ")), chave, m_ordemAsc);
+}
+
+void TTabelaErp::posicionaNaChave(const QVariantList &chave)
+{
+    if (!carregaPelaChave(chave)) {
         m_temLinha = false;
         First();
     }
@@ -175,15 +193,18 @@ void TTabelaErp::Open()
     const TabelaEsquema *viva = m_sessao->estruturaViva(m_alias, m_tabela);
     if (!viva)
         throw EDBEngineError(QStringLiteral("Tabela %1 não encontrada no módulo %2 (%3).")
-                                 .arg(m_tabela, CatalogoEsquema::moduloDoAlias(m_alias), m_sessao->arquivoDoAlias(m_alias)),
+                                 .arg(m_tabela, CatalogoEsquema::moduloDoAlias(m_alias), m_sessao->tabelaQualificada(m_alias, m_tabela)),
                              {CodigoErroBanco::NoSuchTable});
     for (const ColunaEsquema &c : m_esquema->colunas)
         if (viva->indiceColuna(c.nome) < 0)
             throw EDBEngineError(QStringLiteral("A tabela %1 instalada não tem o campo \"%2\".").arg(m_tabela, c.nome),
                                  {CodigoErroBanco::Generico});
     esqueceConsultas();
+    preparaTextos();
     m_id = m_sessao->novoIdCursor();
     m_geracao = m_sessao->geracao();
+    m_sessao->registraCursor(this);
+    m_registrado = true;
     m_estado = TDataSetState::dsBrowse;
     m_modoChave = false;
     try {
@@ -204,11 +225,48 @@ void TTabelaErp::Close()
     m_temLinha = false;
     m_eof = m_bof = true;
     esqueceConsultas();
-    if (m_temTrava) {
-        m_temTrava = false;
-        if (m_sessao && m_sessao->travas().ativa())
-            m_sessao->travas().libera(m_alias.toUpper(), CatalogoEsquema::nomeNormalizado(m_tabela), m_chaveTravada, m_id);
+    if (m_registrado) {
+        m_registrado = false;
+        m_sessao->esqueceCursor(this);
     }
+    soltaTrava();
+}
+
+void TTabelaErp::soltaTrava()
+{
+    if (!m_temTrava)
+        return;
+    m_temTrava = false;
+    const bool daTransacao = m_travaDaTransacao;
+    m_travaDaTransacao = false;
+    if (!daTransacao && m_sessao && m_sessao->ativa() && m_sessao->travas().ativa())
+        m_sessao->travas().libera(m_alias.toUpper(), CatalogoEsquema::nomeNormalizado(m_tabela), m_chaveTravada, m_id);
+}
+
+void TTabelaErp::DescartaAposDesfazer()
+{
+    if (m_estado == TDataSetState::dsInactive)
+        return;
+    m_estado = TDataSetState::dsBrowse;
+    m_modoChave = false;
+    m_temLinha = false;
+    m_temAnterior = false;
+    m_eof = m_bof = true;
+    m_atual = Linha();
+    for (int i = 0; i < m_esquema->colunas.size(); ++i)
+        m_atual.valores << QVariant();
+    try {
+        soltaTrava();
+    } catch (...) {
+        // The lock row goes with the session at the latest.
+    }
+}
+
+void TTabelaErp::AoFecharSessao()
+{
+    m_registrado = false;
+    m_temTrava = false;
+    m_travaDaTransacao = false;
 }
 
 QList<TFieldDef> TTabelaErp::FieldDefs() const
@@ -240,7 +298,12 @@ void TTabelaErp::SetValue(const QString &field, const QVariant &value)
     exigeAberta();
     const int i = colunaOuErro(field);
     const ColunaEsquema &col = m_esquema->colunas[i];
-    const QVariant typed = ConversaoValores::deBanco(col, ConversaoValores::paraBanco(col, value, true));
+    if (col.chave && col.tipo == 'A' && !m_modoChave) {
+        const QVariant inteiro = ConversaoValores::paraBanco(col, value, false);
+        if (!inteiro.isNull() && inteiro.toString().size() > col.largura)
+            throw ErroBanco::chaveLonga(m_tabela.toUpper(), col.nome, inteiro.toString(), col.largura);
+    }
+    const QVariant typed = ConversaoValores::deBanco(col, ConversaoValores::paraBanco(col, value, !m_modoChave));
     if (m_modoChave) {
         m_bufferChave[i] = typed;
         const int k = m_colunasChave.indexOf(i);
@@ -325,7 +388,7 @@ bool TTabelaErp::IsEmpty() const
 QString TTabelaErp::ChaveTrava() const
 {
     if (m_colunasChave.isEmpty())
-        return QStringLiteral("#") + QString::number(m_atual.rowid);
+        return QStringLiteral("#") + m_atual.chave.value(0).toString();
     QStringList partes;
     for (const QVariant &v : m_atual.chave)
         partes << v.toString();
@@ -335,8 +398,9 @@ QString TTabelaErp::ChaveTrava() const
 void TTabelaErp::trava()
 {
     const QString chave = ChaveTrava();
-    m_sessao->travas().trava(m_alias.toUpper(), CatalogoEsquema::nomeNormalizado(m_tabela), chave, m_id);
+    const auto r = m_sessao->travas().trava(m_alias.toUpper(), CatalogoEsquema::nomeNormalizado(m_tabela), chave, m_id);
     m_temTrava = true;
+    m_travaDaTransacao = r == TravasErp::Resultado::DaTransacao;
     m_chaveTravada = chave;
 }
 
@@ -344,8 +408,16 @@ void TTabelaErp::liberaTrava()
 {
     if (!m_temTrava)
         return;
-    m_temTrava = false;
-    m_sessao->travas().libera(m_alias.toUpper(), CatalogoEsquema::nomeNormalizado(m_tabela), m_chaveTravada, m_id);
+    // Inside a transaction the record stays locked until it ends: another station must not read
+    // what this one wrote before it is committed, nor overwrite it.
+    if (m_sessao->profundidadeTransacao() > 0) {
+        if (!m_travaDaTransacao)
+            m_sessao->travas().retem(m_alias.toUpper(), CatalogoEsquema::nomeNormalizado(m_tabela), m_chaveTravada, m_id);
+        m_temTrava = false;
+        m_travaDaTransacao = false;
+        return;
+    }
+    soltaTrava();
 }
 
 void TTabelaErp::Append()
@@ -376,13 +448,13 @@ void TTabelaErp::Edit()
     const Linha guarda = m_atual;
     bool achou = false;
     try {
-        achou = carregaPrimeira(QStringLiteral("rowid = ?"), {guarda.rowid}, QStringLiteral("rowid"));
+        achou = carregaPelaChave(guarda.chave);
     } catch (...) {
-        liberaTrava();
+        soltaTrava();
         throw;
     }
     if (!achou) {
-        liberaTrava();
+        soltaTrava();
         m_atual = guarda;
         throw EDBEngineError(QStringLiteral("O registro da tabela %1 foi excluído por outro usuário.").arg(m_tabela),
                              {CodigoErroBanco::RegistroExcluido});
@@ -430,22 +502,26 @@ void TTabelaErp::Post()
             chave << brutos.last();
     }
     if (m_estado == TDataSetState::dsInsert) {
-        ComandoSqlite &q = consulta(m_sqlInsere);
+        ComandoErp &q = consulta(m_sqlInsere);
         for (int i = 0; i < n; ++i)
             q.liga(i, brutos[i]);
+        QVariant gerada;
         try {
-            q.passo(QStringLiteral("gravar na tabela %1").arg(nomeAlvo()));
+            if (q.passo(QStringLiteral("gravar na tabela %1").arg(nomeAlvo())))
+                gerada = q.coluna(0);
         } catch (...) {
             q.reinicia();
             throw;
         }
-        m_atual.rowid = q.ultimoRowid();
         q.reinicia();
+        if (m_colunasChave.isEmpty())
+            chave = {gerada.isValid() ? gerada : QVariant(m_sessao->backend().ultimaIdentidade(m_conexao))};
     } else {
-        ComandoSqlite &q = consulta(m_sqlAtualiza);
+        ComandoErp &q = consulta(m_sqlAtualiza);
         for (int i = 0; i < n; ++i)
             q.liga(i, brutos[i]);
-        q.liga(n, m_atual.rowid);
+        for (int k = 0; k < m_atual.chave.size(); ++k)
+            q.liga(n + k, m_atual.chave[k]);
         try {
             q.passo(QStringLiteral("gravar na tabela %1").arg(nomeAlvo()));
         } catch (...) {
@@ -461,7 +537,8 @@ void TTabelaErp::Post()
     }
     for (int i : m_colunasChave) // a blank key was stored as empty text or zero
         m_atual.valores[i] = ConversaoValores::deBanco(m_esquema->colunas[i], brutos[i]);
-    m_atual.chave = chave;
+    if (!m_colunasChave.isEmpty() || m_estado == TDataSetState::dsInsert)
+        m_atual.chave = chave;
     m_estado = TDataSetState::dsBrowse;
     m_temLinha = true;
     m_bof = m_eof = false;
@@ -476,7 +553,7 @@ void TTabelaErp::Cancel()
         m_temLinha = m_temAnterior;
     } else if (m_estado == TDataSetState::dsEdit) {
         m_atual = m_anterior;
-        liberaTrava();
+        soltaTrava(); // nothing was written under this lock
     }
     m_estado = TDataSetState::dsBrowse;
 }
@@ -496,14 +573,15 @@ void TTabelaErp::Delete()
         m_atual = m_anterior; // the lock is held already; pending changes are dropped
     else
         trava();
-    ComandoSqlite &q = consulta(m_sqlExclui);
-    q.liga(0, m_atual.rowid);
+    ComandoErp &q = consulta(m_sqlExclui);
+    for (int k = 0; k < m_atual.chave.size(); ++k)
+        q.liga(k, m_atual.chave[k]);
     try {
         q.passo(QStringLiteral("excluir da tabela %1").arg(nomeAlvo()));
     } catch (...) {
         q.reinicia();
         m_estado = TDataSetState::dsBrowse;
-        liberaTrava();
+        soltaTrava();
         throw;
     }
     q.reinicia();
@@ -607,7 +685,8 @@ bool TTabelaErp::FindKey(const QVariantList &valores)
     QVariantList binds;
     for (int k = 0; k < valores.size(); ++k) {
         const int i = m_colunasChave[k];
-        conds << condicaoIgual(i, ConversaoValores::paraBanco(m_esquema->colunas[i], valores[k], true), false, false, binds);
+        // Uncut: a value longer than the key column names no stored row (cutting it would find another).
+        conds << condicaoIgual(i, ConversaoValores::paraBanco(m_esquema->colunas[i], valores[k], false), false, false, binds);
     }
     const Linha guarda = m_atual;
     if (carregaPrimeira(conds.join(QStringLiteral(" AND ")), binds, m_ordemAsc)) {
@@ -651,9 +730,9 @@ int TTabelaErp::RecordCount() const
 {
     exigeAberta();
     exigeSessaoValida();
-    QSqlQuery q(m_sessao->bd());
+    QSqlQuery q(m_sessao->bd(m_conexao));
     if (!q.exec(QStringLiteral("SELECT count(*) FROM %1").arg(m_qualificada)))
-        throw ErroBanco::deSqlite(q.lastError(), QStringLiteral("contar os registros da tabela %1").arg(m_tabela));
+        throw m_sessao->backend().erro(q.lastError(), QStringLiteral("contar os registros da tabela %1").arg(m_tabela));
     q.next();
     return q.value(0).toInt();
 }
@@ -662,7 +741,51 @@ void TTabelaErp::Refresh()
 {
     checaNavegacao();
     if (m_temLinha)
-        posicionaNoRowid(m_atual.rowid);
+        posicionaNaChave(m_atual.chave);
     else
         First();
+}
+
+QList<QVariantList> TTabelaErp::IdentidadesOnde(const QString &campos, const QVariantList &valores)
+{
+    checaNavegacao();
+    exigeSessaoValida();
+    QVariantList binds;
+    const QString where = montaBusca(campos, valores, 0, binds);
+    QStringList ordem;
+    for (const QString &nome : campos.split(QLatin1Char(';')))
+        ordem << Dialeto::identificador(m_esquema->colunas[colunaOuErro(nome.trimmed())].nome);
+    ordem << m_identidade;
+    ComandoErp &q = consulta(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
+                                 .arg(m_identidade.join(QStringLiteral(", ")), m_qualificada, where, ordem.join(QStringLiteral(", "))));
+    for (int i = 0; i < binds.size(); ++i)
+        q.liga(i, binds[i]);
+    QList<QVariantList> lista;
+    try {
+        while (q.passo(QStringLiteral("ler a tabela %1").arg(m_tabela))) {
+            QVariantList id;
+            for (int k = 0; k < m_identidade.size(); ++k)
+                id << q.coluna(k);
+            lista << id;
+        }
+    } catch (...) {
+        q.reinicia();
+        throw;
+    }
+    q.reinicia();
+    return lista;
+}
+
+bool TTabelaErp::IrParaIdentidade(const QVariantList &identidade)
+{
+    checaNavegacao();
+    exigeSessaoValida();
+    const Linha guarda = m_atual;
+    if (carregaPelaChave(identidade)) {
+        m_temLinha = true;
+        m_bof = m_eof = false;
+        return true;
+    }
+    m_atual = guarda;
+    return false;
 }

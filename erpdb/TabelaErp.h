@@ -7,15 +7,18 @@
 
 #include "data/DataSet.h"
 #include "erpdb/Catalogo.h"
-#include "erpdb/ComandoSqlite.h"
+#include "erpdb/BackendErp.h"
 
 class TSessaoErp;
 
 // A table component of the data module: a cursor on one ERP table, bound to an alias, a table
 // and the table's fixed column list from the schema catalogue. It holds one current row, never
 // the table: moves, key look-ups and searches are keyed queries. Rows come in primary-key order
-// (insertion order for a table without key). Entering edit mode takes the record lock that the
-// other stations see; saving or cancelling releases it. Engine failures raise EDBEngineError.
+// (insertion order for a table without key) and are identified by their key (a hidden identity
+// column for a table without one). Entering edit mode takes the record lock that the other
+// stations see; saving or cancelling releases it, except inside a transaction, which holds the
+// locks of the records it saved or deleted until it ends. A key value longer than its column is
+// refused (cutting it would make two rows share a key). Engine failures raise EDBEngineError.
 class TTabelaErp : public TDataSet {
 public:
     // `nome` is the component name ("NotaC"); `tabela` as the component spells it ("SALDCONT.DB").
@@ -71,6 +74,13 @@ public:
     // Re-reads the current row.
     void Refresh();
 
+    // Identities (as stored) of the rows whose columns equal the values (Locate's matching), in
+    // the order of those columns, then of the key: one query through the index of the columns.
+    QList<QVariantList> IdentidadesOnde(const QString &campos, const QVariantList &valores);
+    // Goes to the row with this identity (saving a pending change first); false when it no longer
+    // exists, and the current row stays.
+    bool IrParaIdentidade(const QVariantList &identidade);
+
     // True when this cursor holds the lock of the current row.
     bool TemTrava() const { return m_temTrava; }
     // Identity of the current row in the lock table.
@@ -78,11 +88,16 @@ public:
     // The session this component belongs to.
     TSessaoErp *Sessao() const { return m_sessao; }
 
+    // The session's transaction was rolled back: a pending row is dropped unposted, the cursor's
+    // own lock released, and the current row forgotten (the cursor must position again).
+    void DescartaAposDesfazer();
+    // The session closed: its locks and registrations are gone with it.
+    void AoFecharSessao();
+
 private:
     struct Linha {
         QVariantList valores; // typed values of the declared columns
-        QVariantList chave;   // key columns as stored (for keyset moves)
-        qint64 rowid = 0;
+        QVariantList chave;   // identity columns as stored (key, or the hidden identity)
     };
 
     void exigeAberta() const;
@@ -90,16 +105,19 @@ private:
     int colunaOuErro(const QString &nome) const;
     void checaNavegacao();
     bool carregaPrimeira(const QString &where, const QVariantList &binds, const QString &ordem);
-    bool le(ComandoSqlite &q);
+    bool le(ComandoErp &q);
     QString listaColunas() const;
     QString ordemChave(bool desc) const;
     QString condicaoChave(const char *op, QVariantList &binds) const;
     QVariantList chaveBruta(const QVariantList &valores) const;
-    void posicionaNoRowid(qint64 rowid);
+    void posicionaNaChave(const QVariantList &chave);
+    bool carregaPelaChave(const QVariantList &chave);
+    void preparaTextos();
+    void soltaTrava();
     void trava();
     void liberaTrava();
     QString nomeAlvo() const;
-    ComandoSqlite &consulta(const QString &sql);
+    ComandoErp &consulta(const QString &sql);
     void esqueceConsultas();
     QVariant brutoChave(int coluna, const QVariant &valor) const;
     QString montaBusca(const QString &fields, const QVariantList &values, int options, QVariantList &binds) const;
@@ -119,13 +137,18 @@ private:
     Linha m_anterior;          // row before Append or Edit, restored by Cancel
     bool m_temAnterior = false;
     bool m_temTrava = false;
+    bool m_travaDaTransacao = false; // the lock belongs to the transaction: not ours to free
+    bool m_registrado = false;       // in the session's list of open cursors
     QString m_chaveTravada;
     bool m_modoChave = false;
     QVariantList m_bufferChave;
 
-    QHash<QString, std::shared_ptr<ComandoSqlite>> m_consultas; // prepared statements by SQL text
+    QHash<QString, std::shared_ptr<ComandoErp>> m_consultas; // prepared statements by SQL text
     int m_geracaoConsultas = -1;
     QList<int> m_colunasChave;  // indexes of the key columns in the declared list
+    QStringList m_identidade;   // quoted columns that identify a row (the key, or the hidden identity)
+    ConexaoErp m_conexao = ConexaoErp::Dados;
+    int m_geracaoTextos = -1;   // session generation the statement texts were built for
     QList<bool> m_chaveDefinida; // SetKey buffer: which key columns were given
     int m_geracao = -1;          // session generation the alias was checked for
     // Statement texts, built once.

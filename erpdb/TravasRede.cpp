@@ -35,7 +35,6 @@ TravasRede::TravasRede() = default;
 void TravasRede::criaEstrutura(QSqlDatabase db)
 {
     static const char *const ddl[] = {
-        "PRAGMA journal_mode=DELETE",
         "CREATE TABLE IF NOT EXISTS travas (alias TEXT NOT NULL, tabela TEXT NOT NULL, chave TEXT NOT NULL,"
         " sessao TEXT NOT NULL, cursor INTEGER NOT NULL, PRIMARY KEY (alias, tabela, chave))",
         "CREATE INDEX IF NOT EXISTS travas_sessao ON travas (sessao)",
@@ -61,22 +60,13 @@ QString TravasRede::arquivoVida(const QString &sessao) const
     return m_pastaVida + QLatin1Char('/') + sessao + QStringLiteral(".vida");
 }
 
-void TravasRede::inicia(const QString &arquivoControle)
+void TravasRede::inicia(const QString &conexao, const QString &arquivoControle)
 {
     termina();
     m_sessao = QUuid::createUuid().toString(QUuid::WithoutBraces);
     m_pastaVida = QFileInfo(arquivoControle).absolutePath() + QStringLiteral("/controle_rede.sessoes");
     QDir().mkpath(m_pastaVida);
-
-    m_conexao = novoNome("lumexo_travas");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_conexao);
-        db.setDatabaseName(arquivoControle);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=250"));
-        if (!db.open())
-            throw ErroBanco::deSqlite(db.lastError(), QStringLiteral("abrir o controle de rede %1").arg(arquivoControle));
-        criaEstrutura(db);
-    }
+    m_conexao = conexao;
 
     // The liveness file: held with an exclusive transaction for the whole session.
     m_conexaoVida = novoNome("lumexo_vida");
@@ -128,9 +118,7 @@ void TravasRede::termina()
                 q.addBindValue(m_sessao);
                 q.exec();
             }
-            db.close();
         }
-        QSqlDatabase::removeDatabase(m_conexao);
         m_conexao.clear();
     }
     if (!m_conexaoVida.isEmpty()) {
@@ -148,6 +136,7 @@ void TravasRede::termina()
         QFile::remove(arquivoVida(m_sessao) + QStringLiteral("-journal"));
     }
     m_ativa = false;
+    m_retidas = false;
 }
 
 void TravasRede::registraConexao(const QString &chapa, int nconexao)
@@ -229,7 +218,7 @@ void TravasRede::removeSessaoMorta(const QString &sessao)
     QFile::remove(arquivoVida(sessao) + QStringLiteral("-journal"));
 }
 
-void TravasRede::trava(const QString &alias, const QString &tabela, const QString &chave, int cursor)
+TravasErp::Resultado TravasRede::trava(const QString &alias, const QString &tabela, const QString &chave, int cursor)
 {
     QSqlDatabase db = QSqlDatabase::database(m_conexao, false);
     for (int tentativa = 0; tentativa < 2; ++tentativa) {
@@ -241,10 +230,10 @@ void TravasRede::trava(const QString &alias, const QString &tabela, const QStrin
         q.addBindValue(m_sessao);
         q.addBindValue(cursor);
         if (q.exec())
-            return;
+            return Resultado::Tomada;
         const int codigo = ErroBanco::codigoDeSqlite(q.lastError());
-        if (codigo == CodigoErroBanco::Locked)
-            throw ErroBanco::travaRecusada(tabela, false); // the lock table itself is busy: another station is locking
+        // A busy lock table (waited for already) is not a conflict over this record: it escapes
+        // as Ocupado with the other engine failures.
         if (codigo != CodigoErroBanco::KeyViol)
             throw ErroBanco::deSqlite(q.lastError(), QStringLiteral("bloquear o registro da tabela %1").arg(tabela));
         QSqlQuery dono(db);
@@ -260,7 +249,9 @@ void TravasRede::trava(const QString &alias, const QString &tabela, const QStrin
         dono.finish();
         if (sessao == m_sessao) {
             if (cursorDono == cursor)
-                return;
+                return Resultado::Tomada;
+            if (cursorDono == kCursorTransacao)
+                return Resultado::DaTransacao; // saved in this transaction: any cursor of it may edit it again
             throw ErroBanco::travaRecusada(tabela, true);
         }
         if (sessaoViva(sessao))
@@ -280,6 +271,32 @@ void TravasRede::libera(const QString &alias, const QString &tabela, const QStri
     q.addBindValue(m_sessao);
     q.addBindValue(cursor);
     executa(q, QStringLiteral("liberar o registro da tabela %1").arg(tabela));
+}
+
+void TravasRede::retem(const QString &alias, const QString &tabela, const QString &chave, int cursor)
+{
+    QSqlQuery q(QSqlDatabase::database(m_conexao, false));
+    q.prepare(QStringLiteral("UPDATE travas SET cursor = ? WHERE alias = ? AND tabela = ? AND chave = ? AND sessao = ? AND cursor = ?"));
+    q.addBindValue(kCursorTransacao);
+    q.addBindValue(alias);
+    q.addBindValue(tabela);
+    q.addBindValue(chave);
+    q.addBindValue(m_sessao);
+    q.addBindValue(cursor);
+    executa(q, QStringLiteral("manter o bloqueio do registro da tabela %1").arg(tabela));
+    m_retidas = true;
+}
+
+void TravasRede::liberaTransacao()
+{
+    if (!m_ativa || !m_retidas)
+        return;
+    QSqlQuery q(QSqlDatabase::database(m_conexao, false));
+    q.prepare(QStringLiteral("DELETE FROM travas WHERE sessao = ? AND cursor = ?"));
+    q.addBindValue(m_sessao);
+    q.addBindValue(kCursorTransacao);
+    executa(q, QStringLiteral("liberar os registros bloqueados pela transação"));
+    m_retidas = false;
 }
 
 void TravasRede::liberaCursor(int cursor)

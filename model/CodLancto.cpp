@@ -1,12 +1,9 @@
 #include "model/CodLancto.h"
 
-#include <functional>
-#include <memory>
-
 #include "core/Mensagens.h"
-#include "model/Controller.h"
+#include "erpdb/DM_BDE.h"
+#include "erpdb/QueryErp.h"
 #include "model/SequenciaCodigo.h"
-#include "core/Bibliot.h"
 
 namespace {
 
@@ -15,24 +12,17 @@ struct RotinaLancamento {
     const char *tabela; // as the query spells it
     const char *alias;
     const char *coluna;
-    std::function<std::unique_ptr<TBaseController>()> controlador;
 };
 
-template <class C>
-std::unique_ptr<TBaseController> cria()
-{
-    return std::make_unique<C>();
-}
-
 const RotinaLancamento kRotinas[] = {
-    {"MovCont", "MovCont", "N_CTACOR", "Numero do Lancamento", cria<TCOR_MOVCONTController>},
-    {"Duplic", "Duplic", "N_CTAREC", "Numero do Lancamento", cria<TREC_DUPLICController>},
-    {"Fatura", "FaturaC", "N_VENDAS", "Numero da OF", cria<TVEN_FATURACController>},
-    {"NotaEC", "NotaEC", "N_ESTOQUE", "Numero do Lancamento", cria<TEST_NOTAECController>},
-    {"Titulos", "Titulos", "N_CTAPAG", "Numero do Lancamento", cria<TPAG_TITULOSController>},
-    {"RQCabeca", "RQCabeca", "N_ESTOQUE", "Numero do Lancamento", cria<TEST_RQCABECAController>},
-    {"INEC", "INEC", "N_ESTOQUE", "Numero do Lancamento", cria<TEST_INECController>},
-    {"CONTFRTC", "CONTFRTC", "N_VENDAS", "Numero do Lancamento", cria<TVEN_CONTFRTCController>},
+    {"MovCont", "MovCont", "N_CTACOR", "Numero do Lancamento"},
+    {"Duplic", "Duplic", "N_CTAREC", "Numero do Lancamento"},
+    {"Fatura", "FaturaC", "N_VENDAS", "Numero da OF"},
+    {"NotaEC", "NotaEC", "N_ESTOQUE", "Numero do Lancamento"},
+    {"Titulos", "Titulos", "N_CTAPAG", "Numero do Lancamento"},
+    {"RQCabeca", "RQCabeca", "N_ESTOQUE", "Numero do Lancamento"},
+    {"INEC", "INEC", "N_ESTOQUE", "Numero do Lancamento"},
+    {"CONTFRTC", "CONTFRTC", "N_VENDAS", "Numero do Lancamento"},
 };
 
 const RotinaLancamento &rotina(const QString &nome)
@@ -50,20 +40,18 @@ QString TCodLancto::Proximo_Codigo_Lanc(const QString &Rotina)
     const RotinaLancamento &r = rotina(Rotina);
     const QString tabela = QString::fromLatin1(r.tabela);
     const QString coluna = tabela + QStringLiteral(".\"") + QString::fromLatin1(r.coluna) + u'"';
-    const QString sql = QStringLiteral("select %1 From \":%2:%3\" Order by %1").arg(coluna, QString::fromLatin1(r.alias), tabela);
-
-    std::unique_ptr<TBaseController> controlador = r.controlador();
-    TDaoBDE &dao = *controlador->Dao();
-    dao.FreeQuery(sql);
-    dao.SetClientDataSetFields();
-    dao.SetClientDataSetValues();
-
-    TDataSetMemoria &cds = dao.cdsTabela();
-    if (cds.IsEmpty())
+    // The greatest number through the key index: the last row of the number order, read alone.
+    // The code order (digits, then letters) is the stored text's binary order, so this is the
+    // row the whole ordered column would end on. Inside a posting it is read under the
+    // transaction's write lock, so no other station can insert meanwhile.
+    TQueryErp q(DM_BDE ? &DM_BDE->Sessao() : nullptr, QString::fromLatin1(r.alias));
+    q.SetSQL(QStringLiteral("select MAX(%1) From \":%2:%3\"").arg(coluna, QString::fromLatin1(r.alias), tabela));
+    q.Open();
+    const QVariant maior = q.IsEmpty() ? QVariant() : q.ValueAt(0);
+    q.Close();
+    if (maior.isNull() || maior.toString().isEmpty())
         return QStringLiteral("000001");
-    cds.Last();
-    const QString ultimo = cds.Value(AjustaNomeCampo(QString::fromLatin1(r.coluna))).toString();
-    const QString proximo = SequenciaCodigo::Proximo(ultimo, 6);
+    const QString proximo = SequenciaCodigo::Proximo(maior.toString(), 6);
     if (proximo.isEmpty())
         TMensagens::MSG_Atencao(QStringLiteral("Fim dos códigos disponíveis!"));
     return proximo;

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 bash tools/dependencias.sh
 bash tools/compilar.sh
 export LUMEXO_DRIVE_V="${LUMEXO_DRIVE_V:-$HOME/.lumexo/drives/V}"
-if [ ! -f "$LUMEXO_DRIVE_V/Sistemas/VENDAS/dados.db" ]; then
+if [ ! -f "$LUMEXO_DRIVE_V/dados_erp.db" ]; then
   build/app/cli/lumexo erp criar "$LUMEXO_DRIVE_V" >/dev/null
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -34,12 +34,12 @@ struct Ambiente {
     {
         pasta = dir.path() + QStringLiteral("/V");
         CriaErp::criar(pasta);
-        arquivoEstoque = pasta + QStringLiteral("/Sistemas/ESTOQUE/dados.db");
+        arquivoEstoque = pasta + QStringLiteral("/dados_erp.db");
         sqlite3 *db = nullptr;
         sqlite3_open(arquivoEstoque.toUtf8().constData(), &db);
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO ITENS (\"Codigo do Item\", \"Descricao do Item\", \"Codigo de Barras\", \"Referencia\","
+        sqlite3_prepare_v2(db, "INSERT INTO \"N_ESTOQUE.ITENS\" (\"Codigo do Item\", \"Descricao do Item\", \"Codigo de Barras\", \"Referencia\","
                                " \"Unidade Fiscal\", \"NCM\", \"Inativo\", \"PIS_Aliquota\") VALUES (?,?,?,?,?,?,?,?)",
                            -1, &st, nullptr);
         for (int i = 0; i < kRegistros; ++i)
@@ -70,7 +70,7 @@ struct Ambiente {
     void limpa()
     {
         QSqlQuery q(sessao.bd());
-        q.prepare(QStringLiteral("DELETE FROM \"N_ESTOQUE\".ITENS WHERE \"Codigo do Item\" >= ?"));
+        q.prepare(QStringLiteral("DELETE FROM \"N_ESTOQUE.ITENS\" WHERE \"Codigo do Item\" >= ?"));
         q.addBindValue(codigo(kRegistros));
         q.exec();
     }
@@ -162,7 +162,7 @@ void BM_ReferenciaSqlite3EmTransacao(benchmark::State &state)
         sqlite3_open(a.arquivoEstoque.toUtf8().constData(), &db);
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO ITENS (\"Codigo do Item\", \"Descricao do Item\", \"Codigo de Barras\", \"Referencia\","
+        sqlite3_prepare_v2(db, "INSERT INTO \"N_ESTOQUE.ITENS\" (\"Codigo do Item\", \"Descricao do Item\", \"Codigo de Barras\", \"Referencia\","
                                " \"Unidade Fiscal\", \"NCM\", \"Inativo\", \"PIS_Aliquota\") VALUES (?,?,?,?,?,?,?,?)",
                            -1, &st, nullptr);
         for (int i = kRegistros; i < kRegistros + kNovas; ++i)

@@ -19,8 +19,8 @@ protected:
         TSessaoErp s;
         s.abre(m_pasta);
         QStringList r;
-        QSqlQuery q(s.bd());
-        EXPECT_TRUE(q.exec(QStringLiteral("SELECT Chapa, NConexao FROM \"N_CADASTRO\".LOGNET ORDER BY NConexao")));
+        QSqlQuery q(s.bd(ConexaoErp::Controle));
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT Chapa, NConexao FROM \"N_CADASTRO.LOGNET\" ORDER BY NConexao")));
         while (q.next())
             r << q.value(0).toString() + QLatin1Char('/') + q.value(1).toString();
         q.finish();
@@ -31,9 +31,9 @@ protected:
     {
         TSessaoErp s;
         s.abre(m_pasta);
-        QSqlQuery q(s.bd());
+        QSqlQuery q(s.bd(ConexaoErp::Controle));
         ASSERT_TRUE(q.exec(QStringLiteral("BEGIN")));
-        q.prepare(QStringLiteral("INSERT INTO \"N_CADASTRO\".LOGNET (Chapa, NConexao, Nome) VALUES ('9999', ?, 'ABORTADO')"));
+        q.prepare(QStringLiteral("INSERT INTO \"N_CADASTRO.LOGNET\" (Chapa, NConexao, Nome) VALUES ('9999', ?, 'ABORTADO')"));
         for (int n = de; n <= ate; ++n) {
             q.addBindValue(n);
             ASSERT_TRUE(q.exec());
@@ -152,8 +152,8 @@ TEST_F(ModuloDados, AtualizaLogRenovaARotina)
     {
         TSessaoErp s;
         s.abre(m_pasta);
-        QSqlQuery q(s.bd());
-        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE \"N_CADASTRO\".LOGNET SET Data_Rotina = '2001-01-01', Hora_Rotina = NULL")));
+        QSqlQuery q(s.bd(ConexaoErp::Controle));
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE \"N_CADASTRO.LOGNET\" SET Data_Rotina = '2001-01-01', Hora_Rotina = NULL")));
     }
     dm.Atualiza_Log();
     dm.tbLognet.Open();

@@ -43,7 +43,8 @@ protected:
         UiPort::define(nullptr);
         qunsetenv("LUMEXO_DRIVE_V");
     }
-    QString arquivoModulo(const QString &modulo) const { return m_pasta + QStringLiteral("/Sistemas/") + modulo + QStringLiteral("/dados.db"); }
+    // The ERP's one data file.
+    QString arquivoDados() const { return m_pasta + QStringLiteral("/dados_erp.db"); }
 
     // An empty ERP made once per test run; each test works on its own copy.
     static QString modelo()

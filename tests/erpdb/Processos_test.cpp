@@ -3,51 +3,11 @@
 #include <QSqlQuery>
 
 #include "ErpTemporario.h"
+#include "OutraEstacao.h"
 #include "erpdb/DM_BDE.h"
 #include "erpdb/ErroBanco.h"
 
 namespace {
-
-// Another station: the helper program working on the same drive folder in its own process.
-class OutraEstacao {
-public:
-    OutraEstacao(const QString &pasta, const QStringList &comando)
-    {
-        m_p.setProgram(QStringLiteral(ERPDB_ESTACAO));
-        m_p.setArguments(QStringList{pasta} + comando);
-        m_p.start();
-    }
-    ~OutraEstacao()
-    {
-        if (m_p.state() != QProcess::NotRunning) {
-            m_p.kill();
-            m_p.waitForFinished(5000);
-        }
-    }
-    // The line the station prints when ready.
-    QString pronta()
-    {
-        while (!m_p.canReadLine())
-            if (!m_p.waitForReadyRead(10000))
-                return QStringLiteral("(sem resposta) ") + QString::fromUtf8(m_p.readAllStandardError());
-        return QString::fromUtf8(m_p.readLine()).trimmed();
-    }
-    // Ends the station normally (closes its input).
-    void encerra()
-    {
-        m_p.closeWriteChannel();
-        m_p.waitForFinished(10000);
-    }
-    // Ends it the way a crash or a power cut does.
-    void mata()
-    {
-        m_p.kill();
-        m_p.waitForFinished(10000);
-    }
-
-private:
-    QProcess m_p;
-};
 
 class DuasEstacoes : public ErpTemporario {
 protected:
@@ -140,9 +100,9 @@ TEST_F(DuasEstacoes, ConexoesDeProcessosDiferentesEReusoSoQuandoTodasOcupadas)
     {
         TSessaoErp s;
         s.abre(m_pasta);
-        QSqlQuery q(s.bd());
+        QSqlQuery q(s.bd(ConexaoErp::Controle));
         ASSERT_TRUE(q.exec(QStringLiteral("BEGIN")));
-        q.prepare(QStringLiteral("INSERT INTO \"N_CADASTRO\".LOGNET (Chapa, NConexao) VALUES ('9999', ?)"));
+        q.prepare(QStringLiteral("INSERT INTO \"N_CADASTRO.LOGNET\" (Chapa, NConexao) VALUES ('9999', ?)"));
         for (int n = 2; n <= 99; ++n) {
             q.addBindValue(n);
             ASSERT_TRUE(q.exec());
@@ -155,19 +115,3 @@ TEST_F(DuasEstacoes, ConexoesDeProcessosDiferentesEReusoSoQuandoTodasOcupadas)
     EXPECT_TRUE(ui.mensagens().isEmpty());
 }
 
-TEST_F(DuasEstacoes, GravacaoEmCursoNoutraEstacaoViraConflitoDeTravaSemEspera)
-{
-    TSys sys;
-    TDM_BDE dm({}, sys);
-    OutraEstacao outra(m_pasta, {QStringLiteral("escreve")});
-    ASSERT_EQ(outra.pronta(), QStringLiteral("ESCREVENDO"));
-    dm.Estados.Open();
-    dm.Estados.Append();
-    dm.Estados.SetValue(QStringLiteral("UF"), QStringLiteral("SP"));
-    EXPECT_FALSE(dm.LockRecord(dm.Estados, TTipoNaveg::tnSalvar, true));
-    EXPECT_TRUE(ui.mensagens().isEmpty());
-    EXPECT_EQ(dm.Estados.State(), TDataSetState::dsInsert); // nothing lost: save again later
-    outra.encerra();
-    EXPECT_TRUE(dm.LockRecord(dm.Estados, TTipoNaveg::tnSalvar, true));
-    EXPECT_EQ(dm.Estados.RecordCount(), 2);
-}

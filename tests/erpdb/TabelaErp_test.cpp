@@ -40,7 +40,7 @@ TEST_F(Cursor, ValoresVoltamExatamenteComoGravados)
     notaC.Open();
     notaC.Append();
     notaC.SetValue(QStringLiteral("Codigo da Empresa"), QStringLiteral("0001"));
-    notaC.SetValue(QStringLiteral("Numero do Documento"), QStringLiteral("0001234567")); // 6 wide: cut
+    notaC.SetValue(QStringLiteral("Numero do Documento"), QStringLiteral("000123"));
     notaC.SetValue(QStringLiteral("Serie do Documento"), 1);
     notaC.SetValue(QStringLiteral("Valor Nota Fiscal"), QVariant::fromValue(Currency::fromRaw(1234567890123))); // 123456789.0123
     notaC.SetValue(QStringLiteral("Valor ICMS"), 0.1 + 0.2);
@@ -51,7 +51,8 @@ TEST_F(Cursor, ValoresVoltamExatamenteComoGravados)
     notaC.SetValue(QStringLiteral("Numero de Parcelas"), QStringLiteral("3"));
     notaC.SetValue(QStringLiteral("Observacao na Nota Fiscal"), QString(300, QLatin1Char('x')));
     notaC.SetValue(QStringLiteral("Razao Social"), QStringLiteral("CONFECÇÕES ÁGUA"));
-    EXPECT_EQ(notaC.Value(QStringLiteral("Numero do Documento")).toString(), QStringLiteral("000123"));
+    notaC.SetValue(QStringLiteral("Bairro"), QStringLiteral("JARDIM DAS FLORES DO CAMPO")); // 20 wide: cut
+    EXPECT_EQ(notaC.Value(QStringLiteral("Bairro")).toString(), QStringLiteral("JARDIM DAS FLORES DO"));
     notaC.Post();
     notaC.Close();
 
@@ -70,8 +71,40 @@ TEST_F(Cursor, ValoresVoltamExatamenteComoGravados)
     EXPECT_EQ(notaC.Value(QStringLiteral("Razao Social")).toString(), QStringLiteral("CONFECÇÕES ÁGUA"));
     EXPECT_TRUE(notaC.Value(QStringLiteral("Data de Acerto")).isNull());
     EXPECT_TRUE(notaC.Value(QStringLiteral("Hora de Saida")).isNull());
+    EXPECT_EQ(notaC.Value(QStringLiteral("Bairro")).toString(), QStringLiteral("JARDIM DAS FLORES DO"));
     // Column names match without regard to case, as the engine's field names do.
     EXPECT_EQ(notaC.Value(QStringLiteral("numero do documento")).toString(), QStringLiteral("000123"));
+}
+
+// Cutting a key would make two invoices share it ("123456789" and "123456000" both "123456"):
+// a key value longer than its column is refused, and never finds the row of its first characters.
+TEST_F(Cursor, ChaveMaiorQueACasaERecusadaEnquantoTextoComumECortado)
+{
+    TTabelaErp notaC(&sessao, QStringLiteral("NotaC"), QStringLiteral("N_VENDAS"), QStringLiteral("NOTAC"));
+    notaC.Open();
+    notaC.Append();
+    notaC.SetValue(QStringLiteral("Codigo da Empresa"), QStringLiteral("0001"));
+    notaC.SetValue(QStringLiteral("Numero do Documento"), QStringLiteral("123456"));
+    notaC.SetValue(QStringLiteral("Serie do Documento"), QStringLiteral("1"));
+    notaC.Post();
+
+    notaC.Append();
+    notaC.SetValue(QStringLiteral("Codigo da Empresa"), QStringLiteral("0001"));
+    try {
+        notaC.SetValue(QStringLiteral("Numero do Documento"), QStringLiteral("123456789"));
+        FAIL() << "a key longer than its column was accepted";
+    } catch (const EDBEngineError &e) {
+        EXPECT_EQ(e.ErrorCode(), CodigoErroBanco::ChaveLonga);
+        EXPECT_FALSE(e.EhConflitoDeTrava());
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("123456789"))) << e.what();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("Numero do Documento"))) << e.what();
+    }
+    EXPECT_TRUE(notaC.Value(QStringLiteral("Numero do Documento")).isNull()); // nothing half-set
+    notaC.Cancel();
+    EXPECT_EQ(notaC.RecordCount(), 1);
+    EXPECT_FALSE(notaC.FindKey({QStringLiteral("0001"), QStringLiteral("123456789"), QStringLiteral("1")}));
+    EXPECT_FALSE(notaC.Locate(QStringLiteral("Numero do Documento"), {QStringLiteral("123456789")}));
+    EXPECT_TRUE(notaC.FindKey({QStringLiteral("0001"), QStringLiteral("123456"), QStringLiteral("1")}));
 }
 
 TEST_F(Cursor, CampoForaDaListaEValorInvalidoSaoErros)
@@ -248,11 +281,11 @@ TEST_F(Cursor, TabelaSemChaveSegueAOrdemDeInclusao)
     EXPECT_THROW(pDest.FindKey({QStringLiteral("0100")}), ELumexo);
 }
 
-TEST_F(Cursor, TabelaOuModuloAusenteDizOQueFalta)
+TEST_F(Cursor, TabelaOuArquivoAusenteDizOQueFalta)
 {
     {
         QSqlQuery q(sessao.bd());
-        ASSERT_TRUE(q.exec(QStringLiteral("DROP TABLE \"N_ESTOQUE\".\"NCM\"")));
+        ASSERT_TRUE(q.exec(QStringLiteral("DROP TABLE %1").arg(sessao.tabelaQualificada(QStringLiteral("N_ESTOQUE"), QStringLiteral("NCM")))));
     }
     sessao.esqueceEstruturas();
     TTabelaErp ncm(&sessao, QStringLiteral("NCM"), QStringLiteral("N_ESTOQUE"), QStringLiteral("NCM"));
@@ -264,27 +297,29 @@ TEST_F(Cursor, TabelaOuModuloAusenteDizOQueFalta)
         EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Tabela NCM não encontrada no módulo ESTOQUE"))) << e.what();
     }
     sessao.fecha();
-    ASSERT_TRUE(QFile::remove(arquivoModulo(QStringLiteral("CTAPAG"))));
+    ASSERT_TRUE(QFile::remove(arquivoDados()));
     sessao.abre(m_pasta);
     TTabelaErp titulos(&sessao, QStringLiteral("Titulos"), QStringLiteral("N_CTAPAG"), QStringLiteral("TITULOS.DB"));
     try {
         titulos.Open();
         FAIL();
     } catch (const EDBEngineError &e) {
-        EXPECT_TRUE(e.Message().contains(QStringLiteral("arquivo de dados do módulo CTAPAG não encontrado"))) << e.what();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("arquivo de dados do ERP não encontrado"))) << e.what();
     }
-    EXPECT_FALSE(QFile::exists(arquivoModulo(QStringLiteral("CTAPAG")))); // never created behind the user's back
+    EXPECT_FALSE(QFile::exists(arquivoDados())); // never created behind the user's back
 }
 
 TEST_F(Cursor, ArquivoDanificadoDizQueEstaDanificado)
 {
     sessao.fecha();
     {
-        QFile f(arquivoModulo(QStringLiteral("CTACOR")));
+        QFile::remove(arquivoDados() + QStringLiteral("-wal"));
+        QFile::remove(arquivoDados() + QStringLiteral("-shm"));
+        QFile f(arquivoDados());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(QByteArray(4096, 'Z'));
     }
-    sessao.abre(m_pasta); // the other modules stay usable
+    sessao.abre(m_pasta); // the program still starts, and says why the tables are missing
     TTabelaErp movCont(&sessao, QStringLiteral("MovCont"), QStringLiteral("N_CTACOR"), QStringLiteral("MOVCONT"));
     try {
         movCont.Open();
@@ -292,10 +327,8 @@ TEST_F(Cursor, ArquivoDanificadoDizQueEstaDanificado)
     } catch (const EDBEngineError &e) {
         EXPECT_EQ(e.ErrorCode(), CodigoErroBanco::NotOpen);
         EXPECT_TRUE(e.Message().contains(QStringLiteral("danificado"))) << e.what();
-        EXPECT_TRUE(e.Message().contains(QStringLiteral("CTACOR"))) << e.what();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("dados_erp.db"))) << e.what();
     }
-    TTabelaErp notaC(&sessao, QStringLiteral("NotaC"), QStringLiteral("N_VENDAS"), QStringLiteral("NOTAC"));
-    EXPECT_NO_THROW(notaC.Open());
 }
 
 TEST_F(Cursor, ArquivoSomenteLeituraRecusaGravarComMensagemClara)
@@ -325,11 +358,11 @@ TEST_F(Cursor, DiscoCheioDizQueODiscoEstaCheioENadaGravadoSePerde)
     {
         // The store may not grow any more: the same refusal a full disk gives.
         QSqlQuery q(sessao.bd());
-        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA \"N_VENDAS\".page_count")));
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA page_count")));
         ASSERT_TRUE(q.next());
         const int paginas = q.value(0).toInt();
         q.finish();
-        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA \"N_VENDAS\".max_page_count = %1").arg(paginas)));
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(paginas)));
     }
     bool cheio = false;
     for (int i = 2; i < 5000 && !cheio; ++i) {

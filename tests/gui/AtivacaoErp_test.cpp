@@ -55,7 +55,8 @@ TEST_F(AtivacaoErp, ConstroiOsOnzeControladoresELeOCodigoDoCliente)
     {
         TDM_BDE dm({QStringLiteral("Q")});
         QSqlQuery q(dm.Sessao().bd());
-        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO N_CADASTRO.SYSTABLE (\"Codigo do Cliente\") VALUES ('xx0042')")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO %1 (\"Codigo do Cliente\") VALUES ('xx0042')")
+                               .arg(dm.Sessao().tabelaQualificada(QStringLiteral("N_CADASTRO"), QStringLiteral("SYSTABLE")))));
     }
     TDM_BDE dm({QStringLiteral("Q")});
     PassosAtivacaoErp passos;

@@ -45,9 +45,11 @@ TEST_F(DadosTest, SetComandoTentaCincoVezes)
 TEST_F(DadosTest, SetComandoDesisteDaTabelaTravadaPorOutraEstacao)
 {
     {
-        // Another station holds the module's file for writing during the whole command.
+        // Another station holds the ERP's data for writing during the whole command, longer
+        // than this station waits.
+        erp.dm->Sessao().defineEspera(100);
         QSqlDatabase outra = QSqlDatabase::addDatabase("QSQLITE", "outra_estacao");
-        outra.setDatabaseName(erp.dm->Sessao().arquivoDoAlias("N_CTACOR"));
+        outra.setDatabaseName(erp.dm->Sessao().bd().databaseName());
         ASSERT_TRUE(outra.open());
         QSqlQuery trava(outra);
         ASSERT_TRUE(trava.exec("BEGIN EXCLUSIVE"));

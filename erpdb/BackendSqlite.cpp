@@ -1,0 +1,292 @@
+#include "erpdb/BackendSqlite.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QThread>
+#include <sqlite3.h>
+
+#include "core/Log.h"
+#include "erpdb/CaminhosErp.h"
+#include "erpdb/ComandoSqlite.h"
+#include "erpdb/ConversaoValores.h"
+
+namespace {
+
+QAtomicInt g_conexoes;
+
+QString novoNome(const char *prefixo)
+{
+    return QStringLiteral("%1_%2").arg(QLatin1String(prefixo)).arg(g_conexoes.fetchAndAddRelaxed(1));
+}
+
+// Waits for another station's write, in short naps, up to the connection's limit; says so in the
+// log once a second has gone by.
+int aoEncontrarOcupado(void *contexto, int vezes)
+{
+    auto *e = static_cast<BackendSqlite::Espera *>(contexto);
+    if (vezes == 0) {
+        e->relogio.start();
+        e->avisado = false;
+    }
+    const qint64 passados = e->relogio.elapsed();
+    if (passados >= e->limiteMs)
+        return 0;
+    if (!e->avisado && passados >= 1000) {
+        e->avisado = true;
+        Log().Texto().Atencao(QStringLiteral("banco de dados do ERP em uso: aguardando outra estação (até %1 s)...")
+                                  .arg(e->limiteMs / 1000));
+    }
+    sqlite3_sleep(vezes < 10 ? 1 : (vezes < 50 ? 5 : 20));
+    return 1;
+}
+
+void instalaEspera(QSqlDatabase db, BackendSqlite::Espera *espera)
+{
+    if (sqlite3 *h = ComandoSqlite::conexao(db))
+        sqlite3_busy_handler(h, aoEncontrarOcupado, espera);
+}
+
+bool ehOcupado(const QSqlError &e)
+{
+    return ErroBanco::codigoDeSqlite(e) == CodigoErroBanco::Ocupado;
+}
+
+} // namespace
+
+BackendSqlite::BackendSqlite(QString pastaUnidade, int esperaMs) : m_pasta(std::move(pastaUnidade)), m_esperaMs(esperaMs) {}
+
+BackendSqlite::~BackendSqlite()
+{
+    fecha();
+}
+
+int BackendSqlite::esperaPadrao()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("LUMEXO_ERP_ESPERA_MS", &ok);
+    return ok && ms >= 0 ? ms : 60000;
+}
+
+void BackendSqlite::preparaConexao(QSqlDatabase db, bool controle, const QString &contexto)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
+        throw ErroBanco::deSqlite(q.lastError(), contexto);
+    const QString modo = q.next() ? q.value(0).toString().toLower() : QString();
+    q.finish();
+    if (modo != QLatin1String("wal"))
+        throw EDBEngineError(QStringLiteral("Não foi possível %1: o arquivo não aceitou o modo WAL (%2).").arg(contexto, modo),
+                             {CodigoErroBanco::NotOpen});
+    // The data file: every commit reaches the disk before it is reported. The control file holds
+    // nothing a crash must keep (locks and sessions of processes that died with it).
+    if (!q.exec(controle ? QStringLiteral("PRAGMA synchronous=NORMAL") : QStringLiteral("PRAGMA synchronous=FULL")))
+        throw ErroBanco::deSqlite(q.lastError(), contexto);
+}
+
+void BackendSqlite::abre(QString &indisponivel)
+{
+    fecha();
+    const QString controle = CaminhosErp::arquivoControleRede(m_pasta);
+    const QString dados = CaminhosErp::arquivoDadosErp(m_pasta);
+    const QString antigo = CaminhosErp::arquivoLayoutAntigo(m_pasta);
+    if (!antigo.isEmpty() && !QFileInfo::exists(dados))
+        throw ErroBanco::layoutAntigo(m_pasta, antigo);
+
+    m_esperaControle = std::make_unique<Espera>();
+    m_esperaControle->limiteMs = m_esperaMs;
+    m_conexaoControle = novoNome("lumexo_controle");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_conexaoControle);
+        db.setDatabaseName(controle);
+        const QString ctx = QStringLiteral("abrir o controle de rede %1").arg(QDir::toNativeSeparators(controle));
+        if (!db.open())
+            throw ErroBanco::deSqlite(db.lastError(), ctx);
+        instalaEspera(db, m_esperaControle.get());
+        preparaConexao(db, true, ctx);
+        TravasRede::criaEstrutura(db);
+    }
+    m_travas.inicia(m_conexaoControle, controle);
+
+    m_esperaDados = std::make_unique<Espera>();
+    m_esperaDados->limiteMs = m_esperaMs;
+    if (!QFileInfo(dados).isFile()) {
+        indisponivel = QStringLiteral("arquivo de dados do ERP não encontrado: %1").arg(QDir::toNativeSeparators(dados));
+        return;
+    }
+    m_conexaoDados = novoNome("lumexo_dados");
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_conexaoDados);
+    db.setDatabaseName(dados);
+    const QString ctx = QStringLiteral("abrir o arquivo de dados do ERP (%1)").arg(QDir::toNativeSeparators(dados));
+    try {
+        if (!db.open())
+            throw ErroBanco::deSqlite(db.lastError(), ctx);
+        instalaEspera(db, m_esperaDados.get());
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+            throw ErroBanco::deSqlite(q.lastError(), ctx);
+        q.finish();
+        preparaConexao(db, false, ctx);
+        m_dadosAbertos = true;
+    } catch (const EDBEngineError &e) {
+        indisponivel = e.Message();
+    }
+}
+
+void BackendSqlite::fecha()
+{
+    m_travas.termina();
+    for (QString *nome : {&m_conexaoDados, &m_conexaoControle}) {
+        if (nome->isEmpty())
+            continue;
+        {
+            QSqlDatabase db = QSqlDatabase::database(*nome, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(*nome);
+        nome->clear();
+    }
+    m_dadosAbertos = false;
+}
+
+void BackendSqlite::defineEspera(int ms)
+{
+    m_esperaMs = ms;
+    for (Espera *e : {m_esperaDados.get(), m_esperaControle.get()})
+        if (e)
+            e->limiteMs = ms;
+}
+
+QSqlDatabase BackendSqlite::bd(ConexaoErp conexao) const
+{
+    return QSqlDatabase::database(conexao == ConexaoErp::Controle ? m_conexaoControle : m_conexaoDados, false);
+}
+
+std::shared_ptr<ComandoErp> BackendSqlite::prepara(ConexaoErp conexao, const QString &sql)
+{
+    return std::make_shared<ComandoSqlite>(ComandoSqlite::conexao(bd(conexao)), sql);
+}
+
+SqlTraduzido BackendSqlite::traduz(const QString &sql, const QString &aliasPadrao) const
+{
+    return Dialeto::paraSqlite(sql, aliasPadrao);
+}
+
+QString BackendSqlite::tabelaQualificada(const QString &alias, const QString &tabela) const
+{
+    return Dialeto::tabelaQualificada(alias, tabela);
+}
+
+QString BackendSqlite::textoInsercao(const QString &qualificada, const QStringList &colunas, bool) const
+{
+    QStringList marcas;
+    for (qsizetype i = 0; i < colunas.size(); ++i)
+        marcas << QStringLiteral("?");
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(qualificada, colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+}
+
+qint64 BackendSqlite::ultimaIdentidade(ConexaoErp conexao) const
+{
+    sqlite3 *h = ComandoSqlite::conexao(bd(conexao));
+    return h ? sqlite3_last_insert_rowid(h) : 0;
+}
+
+void BackendSqlite::executa(ConexaoErp conexao, const QString &sql, const QString &contexto)
+{
+    QSqlQuery q(bd(conexao));
+    if (!q.exec(sql))
+        throw ErroBanco::deSqlite(q.lastError(), contexto);
+}
+
+void BackendSqlite::iniciaTransacao()
+{
+    if (!m_dadosAbertos)
+        throw EDBEngineError(QStringLiteral("Banco de dados do ERP indisponível: o arquivo de dados não foi aberto."), {CodigoErroBanco::NotOpen});
+    // Reserves the data file for writing at once (waiting for another station's posting), so
+    // no statement of the transaction can meet a busy file half-way.
+    executa(ConexaoErp::Dados, QStringLiteral("BEGIN IMMEDIATE"), QStringLiteral("iniciar a transação"));
+}
+
+void BackendSqlite::confirmaTransacao()
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    while (true) {
+        QSqlQuery q(bd(ConexaoErp::Dados));
+        if (q.exec(QStringLiteral("COMMIT")))
+            return;
+        // SQLite keeps the transaction open after a busy COMMIT precisely so it can be retried.
+        if (!ehOcupado(q.lastError()) || relogio.elapsed() > m_esperaMs)
+            throw ErroBanco::deSqlite(q.lastError(), QStringLiteral("confirmar a transação"));
+        QThread::msleep(10);
+    }
+}
+
+void BackendSqlite::desfazTransacao()
+{
+    executa(ConexaoErp::Dados, QStringLiteral("ROLLBACK"), QStringLiteral("desfazer a transação"));
+}
+
+void BackendSqlite::criaSavepoint(const QString &nome)
+{
+    executa(ConexaoErp::Dados, QStringLiteral("SAVEPOINT ") + nome, QStringLiteral("iniciar a transação"));
+}
+
+void BackendSqlite::liberaSavepoint(const QString &nome)
+{
+    executa(ConexaoErp::Dados, QStringLiteral("RELEASE SAVEPOINT ") + nome, QStringLiteral("confirmar a transação"));
+}
+
+void BackendSqlite::desfazSavepoint(const QString &nome)
+{
+    executa(ConexaoErp::Dados, QStringLiteral("ROLLBACK TO SAVEPOINT ") + nome, QStringLiteral("desfazer a transação"));
+    executa(ConexaoErp::Dados, QStringLiteral("RELEASE SAVEPOINT ") + nome, QStringLiteral("desfazer a transação"));
+}
+
+EDBEngineError BackendSqlite::erro(const QSqlError &e, const QString &contexto) const
+{
+    return ErroBanco::deSqlite(e, contexto);
+}
+
+QString BackendSqlite::tipoDeclarado(const ColunaEsquema &col) const
+{
+    return ConversaoValores::tipoDeclarado(col);
+}
+
+std::shared_ptr<TabelaEsquema> BackendSqlite::estruturaViva(const QString &alias, const QString &tabela)
+{
+    const ConexaoErp conexao = CatalogoEsquema::ehTabelaControle(alias, tabela) ? ConexaoErp::Controle : ConexaoErp::Dados;
+    QString nome = tabela.trimmed();
+    if (nome.endsWith(QLatin1String(".DB"), Qt::CaseInsensitive))
+        nome.chop(3);
+    QSqlQuery q(bd(conexao));
+    if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(tabelaQualificada(alias, nome))))
+        throw ErroBanco::deSqlite(q.lastError(), QStringLiteral("ler a estrutura da tabela %1").arg(tabela));
+    auto t = std::make_shared<TabelaEsquema>();
+    t->alias = alias.toUpper();
+    t->tabela = nome;
+    QList<QPair<int, QString>> chaves;
+    while (q.next()) {
+        ColunaEsquema c;
+        c.nome = q.value(1).toString();
+        if (c.nome == colunaIdentidade())
+            continue;
+        ConversaoValores::deTipoDeclarado(q.value(2).toString(), c.tipo, c.largura);
+        if (c.tipo == 0) {
+            c.tipo = 'A';
+            c.largura = 255;
+        }
+        const int pk = q.value(5).toInt();
+        c.chave = pk > 0;
+        if (pk > 0)
+            chaves.append({pk, c.nome});
+        t->colunas.append(c);
+    }
+    if (t->colunas.isEmpty())
+        return nullptr;
+    std::sort(chaves.begin(), chaves.end());
+    for (const auto &k : chaves)
+        t->chave.append(k.second);
+    return t;
+}
