@@ -40,6 +40,8 @@ const QList<Indice> &indices()
         {"N_CTACOR", "MOVCONT", {QStringLiteral("Codigo da Empresa"), QStringLiteral("Tipo do Documento"), QStringLiteral("Numero do Documento")}},
         {"N_CTAREC", "DUPLIC", {QStringLiteral("Codigo da Empresa"), QStringLiteral("Tipo Docto Gerador"), QStringLiteral("Numero Docto Gerador")}},
         {"N_CTAPAG", "TITULOS", {QStringLiteral("Codigo da Empresa"), QStringLiteral("Codigo do Documento"), QStringLiteral("Lancamento Gerador")}},
+        // The reversal of receivables finds an invoice's duplicate by the invoice's number.
+        {"N_VENDAS", "DUPNF", {QStringLiteral("Codigo da Empresa"), QStringLiteral("Numero da Nota"), QStringLiteral("Serie da Nota")}},
     };
     return lista;
 }

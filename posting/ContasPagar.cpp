@@ -1,7 +1,7 @@
 #include "posting/ContasPagar.h"
 
 #include "core/Mensagens.h"
-#include "posting/VarreduraPostagem.h"
+#include "erpdb/VarreduraErp.h"
 #include "posting/DatasPagamento.h"
 #include "posting/RegrasLancamento.h"
 
@@ -47,7 +47,7 @@ bool TContasPagar::ExcluiTitulos()
     TTabelaErp &t = m_p.dm.Titulos;
     m_p.Abre(t);
     for (int varredura = 1; varredura <= 2; ++varredura) {
-        TVarreduraPostagem v(t, QStringLiteral("Codigo da Empresa;Codigo do Documento;Lancamento Gerador"), {empresa, codigo, numero});
+        TVarreduraErp v(t, QStringLiteral("Codigo da Empresa;Codigo do Documento;Lancamento Gerador"), {empresa, codigo, numero});
         while (v.Proxima()) {
             if (t.Value(QStringLiteral("Sequencia Gerador")).isNull())
                 break;

@@ -5,7 +5,7 @@
 #include "core/Bibliot.h"
 #include "core/Log.h"
 #include "core/Mensagens.h"
-#include "posting/VarreduraPostagem.h"
+#include "erpdb/VarreduraErp.h"
 #include "posting/DatasPagamento.h"
 #include "posting/RegrasLancamento.h"
 
@@ -59,7 +59,7 @@ bool TContasReceber::ExcluiDuplicatas()
     if (!t.Active())
         t.Open();
     for (int varredura = 1; varredura <= 2; ++varredura) {
-        TVarreduraPostagem v(t, QStringLiteral("Codigo da Empresa;Tipo Docto Gerador;Numero Docto Gerador"), {empresa, codigo, numero});
+        TVarreduraErp v(t, QStringLiteral("Codigo da Empresa;Tipo Docto Gerador;Numero Docto Gerador"), {empresa, codigo, numero});
         while (v.Proxima()) {
             if (texto(t.Value(kSequenciaGerador)).isEmpty())
                 break;

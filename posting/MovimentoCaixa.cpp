@@ -1,6 +1,6 @@
 #include "posting/MovimentoCaixa.h"
 
-#include "posting/VarreduraPostagem.h"
+#include "erpdb/VarreduraErp.h"
 #include "posting/RegrasLancamento.h"
 
 using ValoresPostagem::texto;
@@ -173,7 +173,7 @@ bool TMovimentoCaixa::estorna(const char *tipoLancamento, const QString &tipoSal
     TTabelaErp &m = m_p.dm.MovCont;
     if (!m.Active())
         m.Open();
-    TVarreduraPostagem varredura(m, QStringLiteral("Codigo da Empresa;Tipo do Documento;Numero do Documento"),
+    TVarreduraErp varredura(m, QStringLiteral("Codigo da Empresa;Tipo do Documento;Numero do Documento"),
                             {notaC.texto(QStringLiteral("Codigo da Empresa")), notaC.texto(QStringLiteral("Tipo do Documento")),
                              notaC.texto(QStringLiteral("Numero do Documento"))});
     while (varredura.Proxima()) {

@@ -106,7 +106,7 @@ int main(int argc, char **argv)
             }
             q = std::make_shared<QSqlQuery>(bd);
             q->prepare(QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)")
-                           .arg(Dialeto::tabelaQualificada(l.esquema->alias, l.esquema->tabela), cols.join(u','), marcas.join(u',')));
+                           .arg(antes.tabelaQualificada(l.esquema->alias, l.esquema->tabela), cols.join(u','), marcas.join(u',')));
         }
         for (int i = 0; i < l.valores.size(); ++i)
             q->bindValue(i, ConversaoValores::parametro(l.valores[i]));

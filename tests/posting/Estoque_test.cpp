@@ -115,7 +115,7 @@ TEST_F(PostagemTeste, SaldoNovoSempreRecusadoDesisteDepoisDeCincoTentativas)
     QSqlQuery q(dm().Sessao().bd());
     ASSERT_TRUE(q.exec(QStringLiteral("CREATE TEMP TRIGGER recusa_saldo BEFORE INSERT ON %1 BEGIN "
                                       "SELECT RAISE(ABORT, 'UNIQUE constraint failed: saldo recusado'); END")
-                           .arg(Dialeto::tabelaQualificada("N_ESTOQUE", "SDESTQ"))))
+                           .arg(dm().Sessao().tabelaQualificada("N_ESTOQUE", "SDESTQ"))))
         << q.lastError().text().toStdString();
     nota(kEmissao, 10.0);
     item(1, {{"Codigo_do_Item", "000002"}, {"Quantidade", 1.0}});
