@@ -101,14 +101,8 @@ bool TContasPagar::GravaTitulo(const TRegistro &notaC, const TRegistro &parcela,
     const QString descricaoPlano = texto(m_p.Busca(m_p.dm.PlContas, {plano}, QStringLiteral("Descricao Plano_Conta")));
 
     TTabelaErp &t = m_p.dm.Titulos;
-    QString numero;
-    switch (m_p.NovoLancamento(t, QStringLiteral("Titulos"), TPostagem::NumeroEmUso::TestaTrava, {}, numero)) {
-    case TPostagem::ResultadoNumero::Esgotado: return true;
-    case TPostagem::ResultadoNumero::Falhou: return false;
-    case TPostagem::ResultadoNumero::Gravado: break;
-    }
-    if (!m_p.Edita(t))
-        return false;
+    if (const std::optional<bool> fim = m_p.AbreLancamento(t, QStringLiteral("Titulos"), TPostagem::NumeroEmUso::TestaTrava))
+        return *fim;
     auto s = [&](const char *coluna, const QVariant &v) { t.SetValue(QString::fromLatin1(coluna), v); };
     auto daNota = [&](const char *coluna) { s(coluna, notaC.valor(QString::fromLatin1(coluna))); };
     const int sequencia = ValoresPostagem::inteiro(parcela.valor(QStringLiteral("Sequencia")));

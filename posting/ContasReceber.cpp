@@ -363,15 +363,9 @@ bool TContasReceber::GravaDuplic(const Duplicata &d, const TRegistro &parcela)
     const QString descricaoCobrador = texto(m_p.Busca(m_p.dm.Represen, {representante}, QStringLiteral("Descricao_Cobrador")));
 
     TTabelaErp &t = m_p.dm.Duplic;
-    QString numero;
-    switch (m_p.NovoLancamento(t, QStringLiteral("Duplic"), TPostagem::NumeroEmUso::TestaTrava,
-                               [&] { t.SetValue(QStringLiteral("Codigo da Conta"), d.conta); }, numero)) {
-    case TPostagem::ResultadoNumero::Esgotado: return true;
-    case TPostagem::ResultadoNumero::Falhou: return false;
-    case TPostagem::ResultadoNumero::Gravado: break;
-    }
-    if (!m_p.Edita(t))
-        return false;
+    if (const std::optional<bool> fim = m_p.AbreLancamento(t, QStringLiteral("Duplic"), TPostagem::NumeroEmUso::TestaTrava,
+                                                           [&] { t.SetValue(QStringLiteral("Codigo da Conta"), d.conta); }))
+        return *fim;
     auto s = [&](const char *coluna, const QVariant &v) { t.SetValue(QString::fromLatin1(coluna), v); };
     for (const char *coluna : {"Codigo da Empresa", "Nome Fantasia Empresa", "Codigo do Documento", "Tipo do Documento", "Serie do Documento", "Tipo",
                                "Nome Fantasia EmitDest", "Data de Emissao", "Codigo do Representante", "Nome Fantasia Represent",

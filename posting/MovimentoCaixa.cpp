@@ -70,21 +70,15 @@ bool TMovimentoCaixa::gravaMovimento(const Tipo &tipo, const TRegistro &notaC, c
                                      const QString &nomeEmitdest, const QString &plano)
 {
     const QString conta = texto(m_p.Busca(m_p.dm.P_Fatura, {m_p.C(QStringLiteral("Codigo_da_Empresa"))}, QStringLiteral("Codigo_Conta_Caixa")));
-    TTabelaErp &m = m_p.dm.MovCont;
-    QString numero;
-    switch (m_p.NovoLancamento(m, QStringLiteral("MovCont"), TPostagem::NumeroEmUso::Pula,
-                               [&] { m.SetValue(QStringLiteral("Codigo da Conta"), conta); }, numero)) {
-    case TPostagem::ResultadoNumero::Esgotado: return true;
-    case TPostagem::ResultadoNumero::Falhou: return false;
-    case TPostagem::ResultadoNumero::Gravado: break;
-    }
     // The account's register columns, read before the movement row is opened.
     TTabelaErp &c = m_p.dm.Conta;
     const bool temConta = !m_p.Busca(c, {conta}, QStringLiteral("Codigo da Conta")).isNull();
     const TRegistro registroConta = temConta ? TRegistro::Le(c) : TRegistro();
     const QString descricaoPlano = planoDescricao(plano);
-    if (!m.FindKey({numero}) || !m_p.Edita(m))
-        return false;
+    TTabelaErp &m = m_p.dm.MovCont;
+    if (const std::optional<bool> fim = m_p.AbreLancamento(m, QStringLiteral("MovCont"), TPostagem::NumeroEmUso::Pula,
+                                                           [&] { m.SetValue(QStringLiteral("Codigo da Conta"), conta); }))
+        return *fim;
 
     auto s = [&](const char *coluna, const QVariant &v) { m.SetValue(QString::fromLatin1(coluna), v); };
     auto daConta = [&](const char *coluna) { return temConta ? registroConta.texto(QString::fromLatin1(coluna)) : QString(); };

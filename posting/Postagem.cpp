@@ -122,3 +122,17 @@ TPostagem::ResultadoNumero TPostagem::NovoLancamento(TTabelaErp &t, const QStrin
             return ResultadoNumero::Falhou;
     }
 }
+
+std::optional<bool> TPostagem::AbreLancamento(TTabelaErp &t, const QString &rotina, NumeroEmUso emUso,
+                                              const std::function<void()> &preenche)
+{
+    QString numero;
+    switch (NovoLancamento(t, rotina, emUso, preenche, numero)) {
+    case ResultadoNumero::Esgotado: return true;
+    case ResultadoNumero::Falhou: return false;
+    case ResultadoNumero::Gravado: break;
+    }
+    if (!Edita(t))
+        return false;
+    return std::nullopt;
+}

@@ -82,6 +82,10 @@ public:
     // cursor stands on the saved row and `numero` holds it.
     ResultadoNumero NovoLancamento(TTabelaErp &t, const QString &rotina, NumeroEmUso emUso,
                                    const std::function<void()> &preenche, QString &numero);
+    // The loop, then the new row opened for editing: empty when it is open (fill it and save it);
+    // otherwise the result the step ends with (true when the numbers ran out, false when refused).
+    std::optional<bool> AbreLancamento(TTabelaErp &t, const QString &rotina, NumeroEmUso emUso,
+                                       const std::function<void()> &preenche = {});
 
     // Opens the table when it is closed.
     static void Abre(TTabelaErp &t);

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "ConferenciaErp.h"
 #include "core/Currency.h"
 #include "erpdb/Catalogo.h"
 #include "model/Espera.h"
@@ -139,16 +140,7 @@ void PostagemTeste::altera(TTabelaErp &t, const QVariantList &chave, const Linha
 
 QList<Linha> PostagemTeste::linhas(const QString &alias, const QString &tabela)
 {
-    TTabelaErp t(&dm().Sessao(), QStringLiteral("Foto") + tabela, alias, tabela);
-    t.Open();
-    QList<Linha> lista;
-    for (t.First(); !t.Eof(); t.Next()) {
-        Linha l;
-        for (const TFieldDef &f : t.FieldDefs())
-            l.insert(f.Name, t.Value(f.Name));
-        lista.append(l);
-    }
-    return lista;
+    return ConferenciaErp::Linhas(dm().Sessao(), alias, tabela);
 }
 
 PostagemTeste::Fotografia PostagemTeste::fotografia()

@@ -14,11 +14,9 @@
 
 namespace ConferenciaErp {
 
-namespace {
-
 using Linha = QVariantMap;
 
-QList<Linha> linhas(TSessaoErp &s, const QString &alias, const QString &tabela)
+QList<QVariantMap> Linhas(TSessaoErp &s, const QString &alias, const QString &tabela)
 {
     TTabelaErp t(&s, QStringLiteral("Conferencia") + tabela, alias, tabela);
     t.Open();
@@ -31,6 +29,13 @@ QList<Linha> linhas(TSessaoErp &s, const QString &alias, const QString &tabela)
     }
     t.Close();
     return lista;
+}
+
+namespace {
+
+QList<Linha> linhas(TSessaoErp &s, const QString &alias, const QString &tabela)
+{
+    return Linhas(s, alias, tabela);
 }
 
 Currency moeda(const QVariant &v)

@@ -3,6 +3,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 class TSessaoErp;
 
@@ -10,6 +11,9 @@ class TSessaoErp;
 // The expected invoices come from a dry run's JSON report (`lumexo lote --seco --json`), which
 // holds every file's staged header, items, referenced documents and installments.
 namespace ConferenciaErp {
+
+// Every row of a table (alias, table) in key order, column → value, read through the layer.
+QList<QVariantMap> Linhas(TSessaoErp &sessao, const QString &alias, const QString &tabela);
 
 // The opening balances that the postings move: stock per company, item and month, and "Entradas"
 // per account and month (JSON text).
