@@ -31,9 +31,11 @@ public:
     virtual void finaliza() = 0;
 };
 
-// Which connection of the session a table lives on: the ERP's data, or the network-control data
-// (record locks, sessions, LOGNET) that every station must see at once, outside any transaction.
-enum class ConexaoErp { Dados, Controle };
+// Which connection of the session a statement runs on: the ERP's data (where the write
+// transaction runs), the network-control data (record locks, sessions, LOGNET) that every station
+// must see at once, outside any transaction, or a read-only connection on the data for results
+// read outside the write transaction, which may stay open while it runs.
+enum class ConexaoErp { Dados, Controle, Leitura };
 
 // The column that identifies a row of a table the catalogue gives no key (hidden from the
 // program: never a field of a cursor or of a query result).

@@ -137,7 +137,7 @@ void BackendSqlite::abre(QString &indisponivel)
 void BackendSqlite::fecha()
 {
     m_travas.termina();
-    for (QString *nome : {&m_conexaoDados, &m_conexaoControle}) {
+    for (QString *nome : {&m_conexaoLeitura, &m_conexaoDados, &m_conexaoControle}) {
         if (nome->isEmpty())
             continue;
         {
@@ -160,6 +160,24 @@ void BackendSqlite::defineEspera(int ms)
 
 QSqlDatabase BackendSqlite::bd(ConexaoErp conexao) const
 {
+    if (conexao == ConexaoErp::Leitura && m_dadosAbertos) {
+        if (m_conexaoLeitura.isEmpty()) {
+            // Opened at first use: most sessions read through the cursors only.
+            m_conexaoLeitura = novoNome("lumexo_leitura");
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_conexaoLeitura);
+            db.setDatabaseName(QSqlDatabase::database(m_conexaoDados, false).databaseName());
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+            if (db.open()) {
+                instalaEspera(db, m_esperaDados.get());
+            } else {
+                db = QSqlDatabase();
+                QSqlDatabase::removeDatabase(m_conexaoLeitura);
+                m_conexaoLeitura.clear();
+            }
+        }
+        if (!m_conexaoLeitura.isEmpty())
+            return QSqlDatabase::database(m_conexaoLeitura, false);
+    }
     return QSqlDatabase::database(conexao == ConexaoErp::Controle ? m_conexaoControle : m_conexaoDados, false);
 }
 

@@ -61,6 +61,7 @@ private:
     QString m_pasta;
     int m_esperaMs;
     QString m_conexaoDados, m_conexaoControle;
+    mutable QString m_conexaoLeitura; // opened at first use
     bool m_dadosAbertos = false;
     std::unique_ptr<Espera> m_esperaDados, m_esperaControle;
     TravasRede m_travas;

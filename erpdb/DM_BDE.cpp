@@ -276,14 +276,10 @@ bool TDM_BDE::LockRecord(TDataSet &Tabela, TTipoNaveg TipoNaveg, bool MostrarMsg
     const auto *tabela = dynamic_cast<const TTabelaErp *>(&Tabela);
     const QString nomeTabela = tabela ? tabela->TableName().toUpper() : QString();
     const bool editando = Tabela.State() == TDataSetState::dsEdit || Tabela.State() == TDataSetState::dsInsert;
-    // Inside a transaction on a backend where a refused statement spoils the transaction, the
-    // action gets a savepoint of its own, so a refusal leaves the transaction usable.
     const bool emTransacao = m_sessao.ativa() && m_sessao.profundidadeTransacao() > 0;
-    const bool protege = emTransacao && m_sessao.backend().erroAbortaTransacao();
-    const QString savepoint = QStringLiteral("sp_lumexo_lock");
     try {
-        if (protege)
-            m_sessao.backend().criaSavepoint(savepoint);
+        // A refusal leaves the transaction usable (a savepoint of its own where the backend needs it).
+        m_sessao.protegido([&] {
         switch (TipoNaveg) {
         case TTipoNaveg::tnEditar:
             if (!editando)
@@ -297,12 +293,9 @@ bool TDM_BDE::LockRecord(TDataSet &Tabela, TTipoNaveg TipoNaveg, bool MostrarMsg
             Tabela.Delete();
             break;
         }
-        if (protege)
-            m_sessao.backend().liberaSavepoint(savepoint);
+        });
         return true;
     } catch (const EDBEngineError &e) {
-        if (protege)
-            m_sessao.backend().desfazSavepoint(savepoint);
         const bool duplicado = e.Tem(CodigoErroBanco::KeyViol);
         const bool lookup = e.Tem(CodigoErroBanco::LookupViol);
         const bool recusa = duplicado || lookup || e.EhConflitoDeTrava() || e.Tem(CodigoErroBanco::RegistroExcluido);

@@ -56,6 +56,9 @@ void TQueryErp::Close()
     if (m_q)
         m_q->finish();
     m_q.reset();
+    m_linha.clear();
+    m_pos = -1;
+    m_total = -1;
     m_aberta = false;
     m_vazia = true;
     m_eof = m_bof = true;
@@ -77,9 +80,14 @@ void TQueryErp::executa(bool comResultado)
         if (TSessaoErp::conexaoDaTabela(tab.first, tab.second) == ConexaoErp::Dados)
             conexao = ConexaoErp::Dados;
     }
+    // Outside a transaction a result is read on the read connection: it may stay open while this
+    // station begins a posting, and never holds the writer's snapshot.
+    if (comResultado && conexao == ConexaoErp::Dados && m_sessao->profundidadeTransacao() == 0)
+        conexao = ConexaoErp::Leitura;
     m_sqlTraduzido = t.sql;
+    m_conexao = conexao;
     m_q = std::make_unique<QSqlQuery>(m_sessao->bd(conexao));
-    m_q->setForwardOnly(!comResultado);
+    m_q->setForwardOnly(true); // rows stream: a whole register is never held in memory
     if (!m_q->prepare(t.sql)) {
         const QSqlError e = m_q->lastError();
         m_q.reset();
@@ -135,15 +143,45 @@ void TQueryErp::montaCampos(const QList<QPair<QString, QString>> &tabelas)
     }
 }
 
+bool TQueryErp::buscaProxima()
+{
+    if (!m_q->next())
+        return false;
+    m_linha.resize(m_indices.size());
+    for (int i = 0; i < m_indices.size(); ++i)
+        m_linha[i] = m_q->value(m_indices[i]);
+    return true;
+}
+
+void TQueryErp::recomeca()
+{
+    // A forward-only result cannot go back: run the text again and read from its first row.
+    m_q->finish();
+    if (!m_q->exec())
+        throw m_sessao->backend().erro(m_q->lastError(), QStringLiteral("abrir a consulta"));
+    m_pos = -1;
+    m_vazia = !buscaProxima();
+    if (!m_vazia)
+        m_pos = 0;
+}
+
+void TQueryErp::vaiPara(int posicao)
+{
+    if (posicao < m_pos || m_pos < 0)
+        recomeca();
+    while (m_pos < posicao && buscaProxima())
+        ++m_pos;
+}
+
 void TQueryErp::Open()
 {
     executa(true);
     m_aberta = true;
-    // Fetch the whole result now: the statement then ends and releases its read lock, which
-    // would otherwise keep every other station from saving into the module while the query
-    // stays open.
-    m_q->last();
-    m_vazia = !m_q->first();
+    m_pos = -1;
+    m_total = -1;
+    m_vazia = !buscaProxima();
+    if (!m_vazia)
+        m_pos = 0;
     m_bof = true;
     m_eof = m_vazia;
 }
@@ -160,14 +198,17 @@ int TQueryErp::RecordCount()
 {
     if (!m_aberta || m_vazia)
         return 0;
-    const int atual = m_q->at();
-    m_q->last();
-    const int n = m_q->at() + 1;
-    if (atual >= 0)
-        m_q->seek(atual);
-    else
-        m_q->first();
-    return n;
+    if (m_total < 0) {
+        const int atual = m_pos;
+        const bool eof = m_eof, bof = m_bof;
+        while (buscaProxima())
+            ++m_pos;
+        m_total = m_pos + 1;
+        vaiPara(atual);
+        m_eof = eof;
+        m_bof = bof;
+    }
+    return m_total;
 }
 
 int TQueryErp::FieldIndex(const QString &name) const
@@ -184,9 +225,9 @@ QVariant TQueryErp::ValueAt(int indice) const
         throw ELumexo(QStringLiteral("A consulta está fechada."));
     if (indice < 0 || indice >= m_colunas.size())
         throw ELumexo(QStringLiteral("Campo %1 não existe na consulta.").arg(indice));
-    if (m_vazia || !m_q->isValid())
+    if (m_vazia || indice >= m_linha.size())
         return QVariant();
-    const QVariant bruto = m_q->value(m_indices[indice]);
+    const QVariant &bruto = m_linha[indice];
     if (!m_tipado[indice]) {
         if (bruto.isNull())
             return QVariant();
@@ -207,7 +248,8 @@ void TQueryErp::First()
 {
     if (!m_aberta)
         throw ELumexo(QStringLiteral("A consulta está fechada."));
-    m_vazia = !m_q->first();
+    if (m_pos != 0)
+        recomeca();
     m_bof = true;
     m_eof = m_vazia;
 }
@@ -220,11 +262,12 @@ void TQueryErp::Next()
         m_eof = true;
         return;
     }
-    if (m_q->next()) {
+    if (!m_eof && buscaProxima()) {
+        ++m_pos;
         m_bof = m_eof = false;
     } else {
-        m_q->last();
-        m_eof = true;
+        m_eof = true; // the last row stays current
+        m_total = m_pos + 1;
     }
 }
 
@@ -232,23 +275,23 @@ void TQueryErp::Prior()
 {
     if (!m_aberta)
         throw ELumexo(QStringLiteral("A consulta está fechada."));
-    if (m_vazia) {
+    if (m_vazia || m_pos <= 0) {
         m_bof = true;
         return;
     }
-    if (m_q->previous()) {
-        m_bof = m_eof = false;
-    } else {
-        m_q->first();
-        m_bof = true;
-    }
+    vaiPara(m_pos - 1);
+    m_bof = m_eof = false;
 }
 
 void TQueryErp::Last()
 {
     if (!m_aberta)
         throw ELumexo(QStringLiteral("A consulta está fechada."));
-    m_vazia = !m_q->last();
+    if (!m_vazia) {
+        while (buscaProxima())
+            ++m_pos;
+        m_total = m_pos + 1;
+    }
     m_eof = true;
     m_bof = m_vazia;
 }
@@ -281,8 +324,9 @@ bool TQueryErp::Locate(const QString &fields, const QVariantList &values, int op
     }
     const bool semCaixa = options & int(TLocateOption::loCaseInsensitive);
     const bool parcial = options & int(TLocateOption::loPartialKey);
-    const int atual = m_q->at();
-    for (bool ok = m_q->first(); ok; ok = m_q->next()) {
+    const int atual = m_pos;
+    recomeca();
+    for (bool ok = !m_vazia; ok; ok = buscaProxima() && (++m_pos, true)) {
         bool igual = true;
         for (int k = 0; k < idx.size() && igual; ++k) {
             const QVariant v = ValueAt(idx[k]);
@@ -300,6 +344,6 @@ bool TQueryErp::Locate(const QString &fields, const QVariantList &values, int op
             return true;
         }
     }
-    m_q->seek(atual);
+    vaiPara(atual);
     return false;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "data/DataSet.h"
+#include "erpdb/BackendErp.h"
 #include "erpdb/Catalogo.h"
 
 class TSessaoErp;
@@ -40,13 +41,14 @@ public:
     void SetParam(const QString &nome, const QVariant &valor);
     QVariant Param(const QString &nome) const;
 
-    // Runs a text that returns rows and reads them all (no read stays open on the store);
-    // the dataset stands on the first row.
+    // Runs a text that returns rows; the dataset stands on the first row. Rows stream from the
+    // store as the dataset moves (a whole register is never held in memory); moving back runs
+    // the text again.
     void Open();
     // Runs a text that returns no rows; returns the number of rows changed.
     int ExecSQL();
     void Close();
-    // Rows of the open result (walks the result once).
+    // Rows of the open result (walks the result once, then remembers).
     int RecordCount();
     // The backend text the last Open/ExecSQL ran (for diagnostics; values are never in it).
     const QString &SqlTraduzido() const { return m_sqlTraduzido; }
@@ -77,6 +79,9 @@ public:
 private:
     [[noreturn]] void somenteLeitura() const;
     void executa(bool comResultado);
+    bool buscaProxima();
+    void recomeca();
+    void vaiPara(int posicao);
     void montaCampos(const QList<QPair<QString, QString>> &tabelas);
 
     TSessaoErp *m_sessao;
@@ -91,4 +96,8 @@ private:
     QList<ColunaEsquema> m_colunas; // conversion of each result field
     QList<bool> m_tipado;          // field type known from an ERP column
     QList<int> m_indices;          // result column of each field
+    QVariantList m_linha;          // the current row, as stored
+    int m_pos = -1;                // index of the current row
+    int m_total = -1;              // rows of the result, once known
+    ConexaoErp m_conexao = ConexaoErp::Dados;
 };

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "erpdb/BackendErp.h"
@@ -86,6 +87,31 @@ public:
     void iniciaTransacao();
     void confirmaTransacao();
     void desfazTransacao();
+
+    // Runs one statement the engine may refuse without spoiling the open transaction: on a
+    // backend where a refused statement aborts the transaction it gets a savepoint of its own.
+    // The cursors are left as they are (this is not a rollback of the caller's work).
+    template <typename F>
+    auto protegido(F &&trabalho)
+    {
+        if (m_transacoes == 0 || !m_backend || !m_backend->erroAbortaTransacao())
+            return trabalho();
+        const QString nome = QStringLiteral("sp_lumexo_comando");
+        m_backend->criaSavepoint(nome);
+        try {
+            if constexpr (std::is_void_v<decltype(trabalho())>) {
+                trabalho();
+                m_backend->liberaSavepoint(nome);
+            } else {
+                auto r = trabalho();
+                m_backend->liberaSavepoint(nome);
+                return r;
+            }
+        } catch (...) {
+            m_backend->desfazSavepoint(nome);
+            throw;
+        }
+    }
 
 private:
     void reiniciaCursores();

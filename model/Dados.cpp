@@ -3,6 +3,7 @@
 #include "core/Erro.h"
 #include "core/Mensagens.h"
 #include "erpdb/DM_BDE.h"
+#include "erpdb/Dialeto.h"
 #include "model/Espera.h"
 
 TDados::TDados(TDiretorios DataBaseName, const QString &SQL)
@@ -36,10 +37,17 @@ TQueryErp &TDados::GetDados()
 bool TDados::SetComando(TDiretorios DataBaseName, const QString &SQL)
 {
     TDados dados(DataBaseName, SQL);
-    constexpr int tentativas = 5;
+    TSessaoErp *sessao = DM_BDE ? &DM_BDE->Sessao() : nullptr;
+    // Inside a transaction: one attempt in a savepoint of its own, and no pause while the
+    // transaction holds the store (the store's own wait has already been spent).
+    const bool emTransacao = sessao && sessao->ativa() && sessao->profundidadeTransacao() > 0;
+    const int tentativas = emTransacao ? 1 : 5;
     for (int i = 1; i <= tentativas; ++i) {
         try {
-            dados.Qry->ExecSQL();
+            if (emTransacao)
+                sessao->protegido([&] { dados.Qry->ExecSQL(); });
+            else
+                dados.Qry->ExecSQL();
             return true;
         } catch (const ELumexo &) {
             if (i < tentativas)
@@ -51,7 +59,7 @@ bool TDados::SetComando(TDiretorios DataBaseName, const QString &SQL)
 
 QString TDados::GetMax(TDiretorios DataBaseName, const QString &TableName, const QString &FieldName)
 {
-    TDados dados(DataBaseName, QStringLiteral("SELECT MAX(%1.\"%2\") FROM %1").arg(TableName, FieldName));
+    TDados dados(DataBaseName, QStringLiteral("SELECT MAX(%1.%2) FROM %1").arg(TableName, Dialeto::identificador(FieldName)));
     try {
         dados.Qry->Open();
         const QVariant v = dados.Qry->IsEmpty() ? QVariant() : dados.Qry->ValueAt(0);

@@ -224,11 +224,11 @@ void TDaoBDE::ligaDoDataSet(TQueryErp &q, const QList<ColunaComando> &colunas)
         tipos.insert(f.Name, f.DataType);
     const bool temLinha = FcdsTabela->Active() && !FcdsTabela->IsEmpty();
     for (const ColunaComando &c : colunas) {
-        const QString parametro = QStringLiteral("a") + c.nomeCampo;
+        const QString parametro = QStringLiteral("a") + TextoComando::NomeParametro(c.nomeCampo);
         const QVariant valor = temLinha ? FcdsTabela->Value(c.nomeCampo) : QVariant();
         const ValorParametro v = ValorDoCampo(tipos.value(c.nomeCampo), valor, parametro);
         if (v.ligar)
-            q.SetParam(parametro, v.valor);
+            q.SetParam(parametro, AjustaAColuna(CodigoTipoColuna(c.coluna), v.valor));
     }
 }
 
@@ -237,10 +237,11 @@ void TDaoBDE::ligaDoObjeto(TQueryErp &q, const TClasseBase &Obj, const QList<Col
     const TClasseModelo &classe = Obj.Classe();
     for (const ColunaComando &c : colunas) {
         const int i = classe.IndicePropriedade(c.nomeCampo);
-        const QString parametro = QStringLiteral("a") + c.nomeCampo;
+        const QString parametro = QStringLiteral("a") + TextoComando::NomeParametro(c.nomeCampo);
         const ValorParametro v = ValorDaPropriedade(classe.Propriedades.at(i).NomeTipo(), Obj.Valor(i), parametro);
+        // The same shape the table cursor stores: a date column gets the day, text its width.
         if (v.ligar)
-            q.SetParam(parametro, v.valor);
+            q.SetParam(parametro, AjustaAColuna(CodigoTipoColuna(c.coluna), v.valor));
     }
 }
 
@@ -254,11 +255,13 @@ void TDaoBDE::montaWhere(TQueryErp &q, QStringList &linhas, const QStringList &C
         q.SetSQL(linhas.join(u'\n'));
         return;
     }
+    if (Valores.size() < colunas.size())
+        throw ELumexo(QStringLiteral("Filtro da tabela %1: %2 campos e só %3 valores.").arg(NomeTabela(FTabela)).arg(colunas.size()).arg(Valores.size()));
     linhas += where;
     q.SetSQL(linhas.join(u'\n'));
     for (qsizetype i = 0; i < colunas.size(); ++i)
-        q.SetParam(QStringLiteral("p") + colunas.at(i).nomeCampo,
-                   ValorDoFiltro(CodigoTipoColuna(colunas.at(i).coluna), Valores.value(i)));
+        q.SetParam(QStringLiteral("p") + TextoComando::NomeParametro(colunas.at(i).nomeCampo),
+                   ValorDoFiltro(CodigoTipoColuna(colunas.at(i).coluna), Valores.at(i), colunas.at(i).coluna));
 }
 
 bool TDaoBDE::Inserir()
@@ -494,12 +497,19 @@ void TDaoBDE::MontaLookup(TDataSet &Origem, const QStringList &Chaves, bool Barr
 
 bool TDaoBDE::ExecutaQuery()
 {
+    TSessaoErp *sessao = sessaoAtual();
+    const bool emTransacao = sessao && sessao->ativa() && sessao->profundidadeTransacao() > 0;
     try {
-        FQuery->ExecSQL();
+        if (sessao && sessao->ativa())
+            sessao->protegido([&] { FQuery->ExecSQL(); });
+        else
+            FQuery->ExecSQL();
         return true;
     } catch (const ELumexo &e) {
         Log().Texto().Erro(QStringLiteral("Executar comando: Tentativa ") + QString::number(0) + u' ' + e.Message());
-        Espera::Pausa(1000);
+        // No pause while a transaction holds the store: every other station would wait for it.
+        if (!emTransacao)
+            Espera::Pausa(1000);
         return false;
     }
 }

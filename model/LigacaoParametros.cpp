@@ -1,6 +1,11 @@
 #include "model/LigacaoParametros.h"
 
+#include <QDate>
 #include <QSet>
+#include <cmath>
+#include <limits>
+
+#include "core/Erro.h"
 
 #include "core/Currency.h"
 #include "core/DataHora.h"
@@ -120,18 +125,80 @@ ValorParametro ValorDaPropriedade(const QString &nomeTipo, const QVariant &valor
     return {};
 }
 
-QVariant ValorDoFiltro(const QString &codigoTipo, const QVariant &valor)
+namespace {
+
+[[noreturn]] void filtroInvalido(const QVariant &valor, const QString &coluna)
+{
+    throw ELumexo(QStringLiteral("Valor \"%1\" inválido para o filtro do campo \"%2\".").arg(valor.toString(), coluna));
+}
+
+double numeroDoFiltro(const QVariant &valor, const QString &coluna, bool virgula)
+{
+    if (valor.metaType().id() == QMetaType::QString) {
+        bool ok = false;
+        QString texto = valor.toString().trimmed();
+        if (virgula)
+            texto.replace(u',', u'.');
+        const double n = texto.toDouble(&ok);
+        if (!ok)
+            filtroInvalido(valor, coluna);
+        return n;
+    }
+    if (valor.metaType() == QMetaType::fromType<Currency>())
+        return valor.value<Currency>().toDouble();
+    bool ok = false;
+    const double n = valor.toDouble(&ok);
+    if (!ok)
+        filtroInvalido(valor, coluna);
+    return n;
+}
+
+} // namespace
+
+QVariant ValorDoFiltro(const QString &codigoTipo, const QVariant &valor, const QString &coluna)
 {
     const QChar c = codigoTipo.isEmpty() ? QChar() : codigoTipo.at(0).toUpper();
-    if (c == u'I')
-        return valor.isNull() ? nulo(QMetaType::Int) : QVariant(int(qRound64(comoDouble(valor))));
+    if (c == u'I') {
+        if (valor.isNull())
+            return nulo(QMetaType::Int);
+        const double n = numeroDoFiltro(valor, coluna, false);
+        if (n != std::floor(n))
+            filtroInvalido(valor, coluna);
+        if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
+            return QVariant(int(n));
+        return QVariant(qint64(n));
+    }
     if (c == u'F')
-        return valor.isNull() ? nulo(QMetaType::Double) : QVariant(comoDouble(valor));
+        return valor.isNull() ? nulo(QMetaType::Double) : QVariant(numeroDoFiltro(valor, coluna, true));
     if (c == u'D') {
-        const double dia = DiaDoValor(valor);
-        return dia > 0 ? QVariant(DataHora::paraDataHora(dia)) : nulo(QMetaType::QDateTime);
+        if (valor.isNull())
+            return nulo(QMetaType::QDate);
+        double dia = 0;
+        if (valor.metaType().id() == QMetaType::QString) {
+            const QDate d = QDate::fromString(valor.toString().trimmed(), Qt::ISODate);
+            if (!d.isValid())
+                filtroInvalido(valor, coluna);
+            return QVariant(d);
+        }
+        dia = valor.metaType().id() == QMetaType::QDate || valor.metaType().id() == QMetaType::QDateTime ? DiaDoValor(valor)
+                                                                                                           : numeroDoFiltro(valor, coluna, false);
+        return dia > 0 ? QVariant(DataHora::paraData(std::floor(dia))) : nulo(QMetaType::QDate);
     }
     if (c == u'S')
         return valor.isNull() ? nulo(QMetaType::QString) : QVariant(valor.toString());
+    return valor;
+}
+
+QVariant AjustaAColuna(const QString &codigoTipo, const QVariant &valor)
+{
+    if (valor.isNull() || !valor.isValid())
+        return valor;
+    if (codigoTipo == u"D" && valor.metaType().id() == QMetaType::QDateTime)
+        return QVariant(valor.toDateTime().date());
+    if (codigoTipo.startsWith(QLatin1String("S(")) && valor.metaType().id() == QMetaType::QString) {
+        const int largura = codigoTipo.mid(2, codigoTipo.size() - 3).toInt();
+        if (largura > 0 && valor.toString().size() > largura)
+            return QVariant(valor.toString().left(largura));
+    }
     return valor;
 }

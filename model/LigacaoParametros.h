@@ -25,8 +25,14 @@ ValorParametro ValorDoCampo(TFieldType tipo, const QVariant &valor, const QStrin
 ValorParametro ValorDaPropriedade(const QString &nomeTipo, const QVariant &valor, const QString &nomeParametro);
 
 // Binding of a "p" parameter of a where part by the first letter of the column's type code in the
-// structure list ("I", "F", "D", "S"); an unknown code binds the value as given.
-QVariant ValorDoFiltro(const QString &codigoTipo, const QVariant &valor);
+// structure list ("I", "F", "D", "S"); an unknown code binds the value as given. A value that is not
+// of the column's kind ("x" or "1,5" for an integer, "05/03/2024" for a date) raises ELumexo naming
+// the column: a filter bound as 0 or null would hit other rows. A date filter is the day alone.
+QVariant ValorDoFiltro(const QString &codigoTipo, const QVariant &valor, const QString &coluna = {});
+
+// A bound value shaped as the column stores it, as the table cursor does: a date column gets the
+// day alone, a text column of n characters the first n.
+QVariant AjustaAColuna(const QString &codigoTipo, const QVariant &valor);
 
 // Day number of a date value (QDate, QDateTime, Currency or a number); 0 for none.
 double DiaDoValor(const QVariant &valor);

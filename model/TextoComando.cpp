@@ -1,5 +1,7 @@
 #include "model/TextoComando.h"
 
+#include "erpdb/Dialeto.h"
+
 namespace {
 
 QString tabelaNoAlias(const QString &alias, const QString &tabela)
@@ -9,7 +11,7 @@ QString tabelaNoAlias(const QString &alias, const QString &tabela)
 
 QString colunaDaTabela(const QString &tabela, const QString &coluna)
 {
-    return tabela + QStringLiteral(".\"") + coluna + u'"';
+    return tabela + u'.' + Dialeto::identificador(coluna); // quotes inside the name are doubled
 }
 
 // The last line of a list ends in ", ": its comma becomes `troca`.
@@ -26,6 +28,15 @@ void trocaUltimaVirgula(QStringList &linhas, qsizetype desde, const QString &tro
 
 namespace TextoComando {
 
+QString NomeParametro(const QString &nomeCampo)
+{
+    QString n = nomeCampo;
+    for (QChar &c : n)
+        if (!c.isLetterOrNumber() && c != u'_')
+            c = u'_';
+    return n;
+}
+
 QString Estrutura(const QString &alias, const QString &tabela)
 {
     return QStringLiteral("select %1.* from %2 where (1=2)").arg(tabela, tabelaNoAlias(alias, tabela));
@@ -41,7 +52,7 @@ QStringList Insercao(const QString &alias, const QString &tabela, const QList<Co
     linhas.append(QStringLiteral("values("));
     inicio = linhas.size();
     for (const ColunaComando &c : colunas)
-        linhas.append(QStringLiteral(":a") + c.nomeCampo + QStringLiteral(", "));
+        linhas.append(QStringLiteral(":a") + NomeParametro(c.nomeCampo) + QStringLiteral(", "));
     trocaUltimaVirgula(linhas, inicio, QStringLiteral(")"));
     return linhas;
 }
@@ -51,7 +62,7 @@ QStringList Atualizacao(const QString &alias, const QString &tabela, const QList
     QStringList linhas{QStringLiteral("update %1 Set ").arg(tabelaNoAlias(alias, tabela))};
     const qsizetype inicio = linhas.size();
     for (const ColunaComando &c : colunas)
-        linhas.append(colunaDaTabela(tabela, c.coluna) + QStringLiteral(" =:a") + c.nomeCampo + QStringLiteral(", "));
+        linhas.append(colunaDaTabela(tabela, c.coluna) + QStringLiteral(" =:a") + NomeParametro(c.nomeCampo) + QStringLiteral(", "));
     trocaUltimaVirgula(linhas, inicio, QStringLiteral(" "));
     return linhas;
 }
@@ -78,7 +89,7 @@ QStringList Where(const QString &tabela, const QList<ColunaComando> &colunas)
         return {};
     QStringList linhas{QStringLiteral("where ")};
     for (qsizetype i = 0; i < colunas.size(); ++i) {
-        QString linha = u'(' + colunaDaTabela(tabela, colunas.at(i).coluna) + QStringLiteral(" =:p") + colunas.at(i).nomeCampo + u')';
+        QString linha = u'(' + colunaDaTabela(tabela, colunas.at(i).coluna) + QStringLiteral(" =:p") + NomeParametro(colunas.at(i).nomeCampo) + u')';
         if (i + 1 < colunas.size())
             linha += QStringLiteral(" and ");
         linhas.append(linha);

@@ -15,6 +15,10 @@ struct ColunaComando {
 // Trailing blanks are part of the text: the lines are joined with line breaks.
 namespace TextoComando {
 
+// The parameter name made from a staged name: any character that cannot be part of a parameter
+// name ("%" of "%Inicial", blanks, signs) becomes "_".
+QString NomeParametro(const QString &nomeCampo);
+
 // select {T}.* from ":{A}:{T}" where (1=2)
 QString Estrutura(const QString &alias, const QString &tabela);
 QStringList Insercao(const QString &alias, const QString &tabela, const QList<ColunaComando> &colunas);

@@ -14,7 +14,9 @@
 #include "erpdb/CriaErp.h"
 #include "erpdb/SessaoErp.h"
 #include "erpdb/TabelaErp.h"
+#include "erpdb/DM_BDE.h"
 #include "erpdb/TransacaoErp.h"
+#include "model/CodLancto.h"
 
 namespace {
 
@@ -177,6 +179,221 @@ void BM_ReferenciaSqlite3EmTransacao(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kNovas);
 }
 BENCHMARK(BM_ReferenciaSqlite3EmTransacao)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A posting-shaped transaction: one invoice header, 20 items, 20 stock rows moved, 3 installments
+// and 2 cash movements, through the layer's cursors (each record locked, saved, its lock held to
+// the commit), committed as one transaction.
+constexpr int kNotas = 1000;
+constexpr int kItensNota = 20;
+
+struct Postagem {
+    TSessaoErp &s;
+    TTabelaErp notaC{&s, QStringLiteral("NotaC"), QStringLiteral("N_VENDAS"), QStringLiteral("NOTAC")};
+    TTabelaErp notaI{&s, QStringLiteral("NotaI"), QStringLiteral("N_VENDAS"), QStringLiteral("NOTAI")};
+    TTabelaErp notaV{&s, QStringLiteral("NotaV"), QStringLiteral("N_VENDAS"), QStringLiteral("NOTAV")};
+    TTabelaErp sdEstq{&s, QStringLiteral("SdEstq"), QStringLiteral("N_ESTOQUE"), QStringLiteral("SDESTQ")};
+    TTabelaErp movCont{&s, QStringLiteral("MovCont"), QStringLiteral("N_CTACOR"), QStringLiteral("MOVCONT")};
+
+    explicit Postagem(TSessaoErp &sessao) : s(sessao)
+    {
+        for (TTabelaErp *t : {&notaC, &notaI, &notaV, &sdEstq, &movCont})
+            t->Open();
+        TTransacaoErp t(s);
+        for (int i = 0; i < kItensNota; ++i) {
+            sdEstq.Append();
+            sdEstq.SetValue(QStringLiteral("Codigo da Empresa"), QStringLiteral("0001"));
+            sdEstq.SetValue(QStringLiteral("Codigo do Item"), codigo(i));
+            sdEstq.SetValue(QStringLiteral("Ano Referencia"), QStringLiteral("2024"));
+            sdEstq.SetValue(QStringLiteral("Mes Referencia"), QStringLiteral("01"));
+            sdEstq.SetValue(QStringLiteral("Saldo Atual"), 1000000);
+            sdEstq.Post();
+        }
+        t.commit();
+    }
+
+    static QString numero(int n) { return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')); }
+
+    void posta(int n)
+    {
+        TTransacaoErp t(s);
+        const QString doc = numero(n);
+        notaC.Append();
+        notaC.SetValue(QStringLiteral("Codigo da Empresa"), QStringLiteral("0001"));
+        notaC.SetValue(QStringLiteral("Numero do Documento"), doc);
+        notaC.SetValue(QStringLiteral("Serie do Documento"), QStringLiteral("1"));
+        notaC.SetValue(QStringLiteral("Razao Social"), QStringLiteral("CLIENTE %1").arg(n));
+        notaC.SetValue(QStringLiteral("Valor Nota Fiscal"), 1234.5);
+        notaC.Post();
+        for (int i = 0; i < kItensNota; ++i) {
+            notaI.Append();
+            notaI.SetValue(QStringLiteral("Codigo da Empresa"), QStringLiteral("0001"));
+            notaI.SetValue(QStringLiteral("Numero do Documento"), doc);
+            notaI.SetValue(QStringLiteral("Serie do Documento"), QStringLiteral("1"));
+            notaI.SetValue(QStringLiteral("Item do Documento"), i + 1);
+            notaI.SetValue(QStringLiteral("Codigo do Item"), codigo(i));
+            notaI.SetValue(QStringLiteral("Quantidade"), 2);
+            notaI.Post();
+            sdEstq.FindKey({QStringLiteral("0001"), codigo(i), QStringLiteral("2024"), QStringLiteral("01")});
+            sdEstq.Edit();
+            sdEstq.SetValue(QStringLiteral("Saldo Atual"), sdEstq.Value(QStringLiteral("Saldo Atual")).toDouble() - 2);
+            sdEstq.Post();
+        }
+        for (int p = 1; p <= 3; ++p) {
+            notaV.Append();
+            notaV.SetValue(QStringLiteral("Codigo da Empresa"), QStringLiteral("0001"));
+            notaV.SetValue(QStringLiteral("Numero do Documento"), doc);
+            notaV.SetValue(QStringLiteral("Serie do Documento"), QStringLiteral("1"));
+            notaV.SetValue(QStringLiteral("Sequencia"), p);
+            notaV.SetValue(QStringLiteral("Valor"), 411.5);
+            notaV.Post();
+        }
+        for (int m = 0; m < 2; ++m) {
+            movCont.Append();
+            movCont.SetValue(QStringLiteral("Numero do Lancamento"), numero(2 * n + m));
+            movCont.SetValue(QStringLiteral("Numero do Documento"), doc);
+            movCont.SetValue(QStringLiteral("Valor"), 617.25);
+            movCont.Post();
+        }
+        t.commit();
+    }
+};
+
+// The same rows with plain prepared statements, one transaction per invoice.
+struct PostagemSqlite3 {
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *nc = nullptr, *ni = nullptr, *se = nullptr, *nv = nullptr, *mc = nullptr;
+    explicit PostagemSqlite3(const QString &arquivo)
+    {
+        sqlite3_open(arquivo.toUtf8().constData(), &db);
+        sqlite3_busy_timeout(db, 60000);
+        sqlite3_prepare_v2(db, "INSERT INTO \"N_VENDAS.NOTAC\" (\"Codigo da Empresa\", \"Numero do Documento\", \"Serie do Documento\","
+                               " \"Razao Social\", \"Valor Nota Fiscal\") VALUES ('0001', ?, '1', ?, 1234.5)", -1, &nc, nullptr);
+        sqlite3_prepare_v2(db, "INSERT INTO \"N_VENDAS.NOTAI\" (\"Codigo da Empresa\", \"Numero do Documento\", \"Serie do Documento\","
+                               " \"Item do Documento\", \"Codigo do Item\", \"Quantidade\") VALUES ('0001', ?, '1', ?, ?, 2)", -1, &ni, nullptr);
+        sqlite3_prepare_v2(db, "UPDATE \"N_ESTOQUE.SDESTQ\" SET \"Saldo Atual\" = \"Saldo Atual\" - 2 WHERE \"Codigo da Empresa\" = '0001'"
+                               " AND \"Codigo do Item\" = ? AND \"Ano Referencia\" = '2024' AND \"Mes Referencia\" = '01'", -1, &se, nullptr);
+        sqlite3_prepare_v2(db, "INSERT INTO \"N_VENDAS.NOTAV\" (\"Codigo da Empresa\", \"Numero do Documento\", \"Serie do Documento\","
+                               " \"Sequencia\", \"Valor\") VALUES ('0001', ?, '1', ?, 411.5)", -1, &nv, nullptr);
+        sqlite3_prepare_v2(db, "INSERT INTO \"N_CTACOR.MOVCONT\" (\"Numero do Lancamento\", \"Numero do Documento\", \"Valor\")"
+                               " VALUES (?, ?, 617.25)", -1, &mc, nullptr);
+    }
+    ~PostagemSqlite3()
+    {
+        for (sqlite3_stmt *st : {nc, ni, se, nv, mc})
+            sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+    static void texto(sqlite3_stmt *st, int i, const QString &v)
+    {
+        const QByteArray b = v.toUtf8();
+        sqlite3_bind_text(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+    static void passo(sqlite3_stmt *st)
+    {
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    void posta(int n)
+    {
+        const QString doc = Postagem::numero(n);
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        texto(nc, 1, doc);
+        texto(nc, 2, QStringLiteral("CLIENTE %1").arg(n));
+        passo(nc);
+        for (int i = 0; i < kItensNota; ++i) {
+            texto(ni, 1, doc);
+            sqlite3_bind_int(ni, 2, i + 1);
+            texto(ni, 3, codigo(i));
+            passo(ni);
+            texto(se, 1, codigo(i));
+            passo(se);
+        }
+        for (int p = 1; p <= 3; ++p) {
+            texto(nv, 1, doc);
+            sqlite3_bind_int(nv, 2, p);
+            passo(nv);
+        }
+        for (int m = 0; m < 2; ++m) {
+            texto(mc, 1, Postagem::numero(2 * n + m));
+            texto(mc, 2, doc);
+            passo(mc);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+};
+
+// A fresh ERP for each posting benchmark (not timed).
+struct ErpVazio {
+    QTemporaryDir dir;
+    QString pasta = dir.path() + QStringLiteral("/V");
+    ErpVazio() { CriaErp::criar(pasta); }
+};
+
+void BM_PostagemPelaCamada(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        ErpVazio erp;
+        TSessaoErp s;
+        s.abre(erp.pasta);
+        Postagem p(s);
+        state.ResumeTiming();
+        for (int n = 1; n <= kNotas; ++n)
+            p.posta(n);
+    }
+    state.SetItemsProcessed(state.iterations() * kNotas);
+    state.counters["transacoes_por_s"] = benchmark::Counter(double(state.iterations() * kNotas), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PostagemPelaCamada)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_PostagemSqlite3(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        ErpVazio erp;
+        {
+            TSessaoErp s;
+            s.abre(erp.pasta);
+            Postagem semear(s); // the same 20 stock rows
+        }
+        PostagemSqlite3 p(erp.pasta + QStringLiteral("/dados_erp.db"));
+        state.ResumeTiming();
+        for (int n = 1; n <= kNotas; ++n)
+            p.posta(n);
+    }
+    state.SetItemsProcessed(state.iterations() * kNotas);
+    state.counters["transacoes_por_s"] = benchmark::Counter(double(state.iterations() * kNotas), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PostagemSqlite3)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The next launch number of a cash-movement table of 1,000,000 rows: one query through the key.
+void BM_ProximoLancamentoEm1M(benchmark::State &state)
+{
+    static ErpVazio erp;
+    static const bool semeado = [] {
+        sqlite3 *db = nullptr;
+        sqlite3_open((erp.pasta + QStringLiteral("/dados_erp.db")).toUtf8().constData(), &db);
+        sqlite3_exec(db,
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000)"
+                     " INSERT INTO \"N_CTACOR.MOVCONT\" (\"Numero do Lancamento\", \"Valor\") SELECT printf('%06d', i - 1), 10.5 FROM n",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        return true;
+    }();
+    Q_UNUSED(semeado);
+    qputenv("LUMEXO_DRIVE_V", erp.pasta.toUtf8());
+    TSys sys;
+    TDM_BDE dm({QStringLiteral("V")}, sys);
+    QString proximo;
+    for (auto _ : state) {
+        proximo = TCodLancto::Proximo_Codigo_Lanc(QStringLiteral("MovCont"));
+        benchmark::DoNotOptimize(proximo);
+    }
+    if (proximo != QStringLiteral("A00000"))
+        state.SkipWithError("próximo número errado");
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ProximoLancamentoEm1M)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

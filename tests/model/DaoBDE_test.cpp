@@ -391,3 +391,107 @@ TEST_F(DaoBDETest, ControladoresDaNotaDeVenda)
     EXPECT_TRUE(notaC.daoNOTAC->cdsTabela().HasField("Selecionado"));
     EXPECT_EQ(notaC.daoNOTAC->NomeColuna("Selecionado"), QString());
 }
+
+namespace {
+
+// A small table for the binding checks: a date, a 4-character text, a short integer, and a
+// column whose name holds "%" (the system's own example of an odd column name).
+TabelaEsquema tabelaLigacao()
+{
+    TabelaEsquema t;
+    t.alias = "N_CTACOR";
+    t.tabela = "CNAB";
+    t.colunas = {{"Numero do Lancamento", 'A', 6, true}, {"%Inicial", 'A', 4, false}, {"Data", 'D', 0, false},
+                 {"Sequencia", 'S', 0, false},           {"Codigo", 'A', 4, false}};
+    t.chave = {"Numero do Lancamento"};
+    return t;
+}
+
+// The model class of that table (object forms of the data-access object).
+const TClasseModelo &classeLigacao()
+{
+    static const TClasseModelo classe = [] {
+        TClasseModelo c;
+        c.Nome = "TCOR_CNAB";
+        c.Tabela = ttbCOR_CNAB;
+        c.Propriedades = {{"Numero_do_Lancamento", TTipoPropriedade::String, {TCampoModel("Numero do Lancamento", "Numero do Lancamento", false)}},
+                          {"Data", TTipoPropriedade::DateTime, {TCampoModel("Data", "Data", false)}},
+                          {"Sequencia", TTipoPropriedade::Integer, {TCampoModel("Sequencia", "Sequencia", false)}},
+                          {"Codigo", TTipoPropriedade::String, {TCampoModel("Codigo", "Codigo", false)}}};
+        return c;
+    }();
+    return classe;
+}
+
+} // namespace
+
+// The object forms store what the table cursor would: a date-time in a date column is the day
+// (so a search by that day finds the row) and text is cut to the column width.
+TEST_F(DaoBDETest, ObjetoGravaComoACelulaDaColuna)
+{
+    erp.recriaTabela(tabelaLigacao());
+    TDaoBDE dao(tdCTACOR, ttbCOR_CNAB);
+    auto obj = classeLigacao().Cria();
+    obj->DefinePropriedade("Numero_do_Lancamento", "000002");
+    obj->DefinePropriedade("Data", DataHora::deData(QDate(2024, 3, 5)) + 0.75); // 18:00, as Now gives
+    obj->DefinePropriedade("Sequencia", 7);
+    obj->DefinePropriedade("Codigo", "abcdefgh");
+    ASSERT_TRUE(dao.Inserir(*obj));
+
+    const auto linhas = erp.consulta("N_CTACOR", "select CNAB.\"Data\", CNAB.\"Codigo\" from \":N_CTACOR:CNAB\"");
+    ASSERT_EQ(linhas.size(), 1);
+    EXPECT_EQ(linhas[0][0].toDate(), QDate(2024, 3, 5));
+    EXPECT_EQ(linhas[0][1].toString(), "ABCD");
+    TPacoteDados p;
+    dao.BuscaValores({"Data"}, {QDateTime(QDate(2024, 3, 5), QTime(9, 30))}, false, p);
+    EXPECT_EQ(p.Linhas.size(), 1);
+
+    obj->DefinePropriedade("Data", DataHora::deData(QDate(2024, 3, 6)) + 0.5);
+    obj->DefinePropriedade("Codigo", "wxyz12");
+    ASSERT_TRUE(dao.Atualizar(*obj, {"Numero do Lancamento"}, {"000002"}));
+    dao.BuscaValores({"Data"}, {QDate(2024, 3, 6)}, false, p);
+    ASSERT_EQ(p.Linhas.size(), 1);
+    EXPECT_EQ(erp.consulta("N_CTACOR", "select CNAB.\"Codigo\" from \":N_CTACOR:CNAB\"")[0][0].toString(), "WXYZ");
+}
+
+// A filter that does not convert must never become 0 or null: Excluir({"Sequencia"}, {"x"})
+// deleted the row whose Sequencia is 0. A value list shorter than the field list is an error too.
+TEST_F(DaoBDETest, FiltroInvalidoEhErroENadaEhApagado)
+{
+    erp.recriaTabela(tabelaLigacao());
+    erp.executa("N_CTACOR", "insert into \":N_CTACOR:CNAB\" (CNAB.\"Numero do Lancamento\", CNAB.\"Sequencia\", CNAB.\"Data\") values ('000001', 0, '2024-03-05')");
+    TDaoBDE dao(tdCTACOR, ttbCOR_CNAB);
+    const struct {
+        const char *nome;
+        QStringList campos;
+        QVariantList valores;
+    } casos[] = {
+        {"inteiro de texto", {"Sequencia"}, {"x"}},
+        {"inteiro com vírgula", {"Sequencia"}, {"1,5"}},
+        {"data no formato do usuário", {"Data"}, {"05/03/2024"}},
+        {"menos valores que campos", {"Numero do Lancamento", "Sequencia"}, {"000001"}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_THROW(dao.Excluir(c.campos, c.valores), ELumexo);
+    }
+    EXPECT_EQ(erp.consulta("N_CTACOR", "select CNAB.\"Numero do Lancamento\" from \":N_CTACOR:CNAB\"").size(), 1);
+    EXPECT_TRUE(dao.Excluir({"Sequencia"}, {"0"}));
+    EXPECT_TRUE(erp.consulta("N_CTACOR", "select CNAB.\"Numero do Lancamento\" from \":N_CTACOR:CNAB\"").isEmpty());
+}
+
+// Parameter names come from column names, which may hold any character ("%Inicial").
+TEST_F(DaoBDETest, ColunaComPorcentoGravaEFiltra)
+{
+    erp.recriaTabela(tabelaLigacao());
+    TDaoBDE dao(tdCTACOR, ttbCOR_CNAB);
+    TDataSetMemoria &cds = dao.cdsTabela();
+    cds.Append();
+    cds.SetValue("Numero_do_Lancamento", "000001");
+    cds.SetValue("%Inicial", "ab");
+    cds.Post();
+    ASSERT_TRUE(dao.Inserir());
+    TPacoteDados p;
+    dao.BuscaValores({"%Inicial"}, {"AB"}, false, p);
+    EXPECT_EQ(p.Linhas.size(), 1);
+}

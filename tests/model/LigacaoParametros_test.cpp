@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/Erro.h"
+
 #include "core/Currency.h"
 #include "core/DataHora.h"
 #include "model/LigacaoParametros.h"
@@ -98,7 +100,30 @@ TEST(LigacaoParametros, FiltroPeloCodigoDoTipo)
 {
     EXPECT_EQ(ValorDoFiltro("I", "41"), QVariant(41));
     EXPECT_EQ(ValorDoFiltro("F", 2.5), QVariant(2.5));
+    EXPECT_EQ(ValorDoFiltro("F", "1,5"), QVariant(1.5)); // the decimal comma of the program's texts
     EXPECT_EQ(ValorDoFiltro("S(6)", "abc"), QVariant("abc")); // case unchanged
     EXPECT_EQ(ValorDoFiltro("s(6)", 7), QVariant("7"));
-    EXPECT_EQ(ValorDoFiltro("D", QDate(2024, 1, 2)), QVariant(QDateTime(QDate(2024, 1, 2), QTime(0, 0))));
+    // A date filter is the day alone, whatever time part the value carries.
+    EXPECT_EQ(ValorDoFiltro("D", QDate(2024, 1, 2)), QVariant(QDate(2024, 1, 2)));
+    EXPECT_EQ(ValorDoFiltro("D", QDateTime(QDate(2024, 3, 5), QTime(18, 0))), QVariant(QDate(2024, 3, 5)));
+    EXPECT_EQ(ValorDoFiltro("D", "2024-03-05"), QVariant(QDate(2024, 3, 5)));
+}
+
+// A filter bound as 0 or null would select other rows (Excluir({"Sequencia"}, {"x"}) deleted the
+// row whose Sequencia is 0): a value that is not of the column's kind is an error naming the column.
+TEST(LigacaoParametros, FiltroQueNaoConverteEhErro)
+{
+    const struct {
+        const char *codigo;
+        QVariant valor;
+    } casos[] = {{"I", "x"}, {"I", "1,5"}, {"I", "1.5"}, {"I", ""}, {"F", "abc"}, {"D", "05/03/2024"}, {"D", "ontem"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.codigo) + " " + c.valor.toString().toStdString());
+        try {
+            ValorDoFiltro(QLatin1String(c.codigo), c.valor, QStringLiteral("Sequencia"));
+            ADD_FAILURE() << "accepted";
+        } catch (const ELumexo &e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("Sequencia"))) << e.what();
+        }
+    }
 }
