@@ -124,6 +124,8 @@ struct Caso {
     Forma forma;
     bool simples;
 };
+// The case's name in test listings instead of its bytes.
+void PrintTo(const Caso &c, std::ostream *os) { *os << c.nome; }
 
 TNFe le(const QByteArray &bytes, Forma forma)
 {
