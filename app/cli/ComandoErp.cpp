@@ -1,8 +1,11 @@
 #include "app/cli/Comandos.h"
 
 #include <QDir>
+#include <QLocale>
 #include <QTextStream>
+#include <limits>
 
+#include "app/cli/demo/GeradorDemo.h"
 #include "core/Erro.h"
 #include "erpdb/CriaErp.h"
 
@@ -11,24 +14,20 @@ namespace {
 void uso(QTextStream &err)
 {
     err << "Uso: lumexo erp criar DIR   cria (ou completa) um ERP vazio na pasta DIR\n"
-        << "     lumexo erp demo DIR    cria um ERP de demonstração (ainda não disponível)\n";
+        << "     lumexo erp demo PASTA [opções]\n"
+        << "                            cria na pasta PASTA (nova ou vazia) um ERP de demonstração com cadastros\n"
+        << "                            e a pasta PASTA/NFe com notas de exemplo emitidas pelas suas empresas\n"
+        << "  Opções de erp demo:\n"
+        << "    --notas N       em vez das notas de exemplo, gera N notas (para medições)\n"
+        << "    --itens M       itens por nota gerada (padrão 20)\n"
+        << "    --produtos P    produtos no cadastro (padrão 200)\n"
+        << "    --clientes C    clientes no cadastro (padrão 20)\n"
+        << "    --semente S     muda as escolhas das notas (mesma semente, mesmos arquivos)\n"
+        << "    --mes AAAA-MM   mês de emissão das notas e dos saldos iniciais (padrão 2025-05)\n";
 }
 
-} // namespace
-
-int ComandoErp(const QStringList &args)
+int criar(const QString &pasta, QTextStream &out, QTextStream &err)
 {
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    if (args.size() != 2 || (args[0] != u"criar" && args[0] != u"demo")) {
-        uso(err);
-        return 2;
-    }
-    if (args[0] == u"demo") {
-        err << "lumexo erp demo: ainda não disponível\n";
-        return 3;
-    }
-    const QString pasta = QDir(args[1]).absolutePath();
     try {
         const CriaErp::Relatorio rel = CriaErp::criar(pasta);
         if (rel.criados.isEmpty()) {
@@ -47,4 +46,118 @@ int ComandoErp(const QStringList &args)
         err << "Não foi possível criar o ERP em " << QDir::toNativeSeparators(pasta) << ": " << e.Message() << "\n";
         return 1;
     }
+}
+
+// A whole number within [min, max]; false, with the reason in `erro`, otherwise.
+bool inteiro(const QString &opcao, const QString &texto, qint64 min, qint64 max, qint64 &valor, QString &erro)
+{
+    bool ok = false;
+    valor = texto.toLongLong(&ok);
+    if (!ok || valor < min || valor > max) {
+        erro = QStringLiteral("%1 espera um número inteiro de %2 a %3, não \"%4\".").arg(opcao).arg(min).arg(max).arg(texto);
+        return false;
+    }
+    return true;
+}
+
+// Reads the options of `erp demo` after the folder; false with the reason in `erro`.
+bool opcoesDemo(const QStringList &args, GeradorDemo::Opcoes &o, QString &erro)
+{
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (!a.startsWith(QLatin1String("--"))) {
+            erro = QStringLiteral("Argumento inesperado: %1").arg(a);
+            return false;
+        }
+        if (i + 1 >= args.size()) {
+            erro = QStringLiteral("Falta o valor de %1.").arg(a);
+            return false;
+        }
+        const QString v = args[++i];
+        qint64 n = 0;
+        if (a == u"--notas") {
+            if (!inteiro(a, v, 1, GeradorDemo::kNotasMax, n, erro))
+                return false;
+            o.notas = int(n);
+        } else if (a == u"--itens") {
+            if (!inteiro(a, v, 1, GeradorDemo::kItensMax, n, erro))
+                return false;
+            o.itens = int(n);
+        } else if (a == u"--produtos") {
+            if (!inteiro(a, v, GeradorDemo::kProdutosMin, GeradorDemo::kProdutosMax, n, erro))
+                return false;
+            o.produtos = int(n);
+        } else if (a == u"--clientes") {
+            if (!inteiro(a, v, GeradorDemo::kClientesMin, GeradorDemo::kClientesMax, n, erro))
+                return false;
+            o.clientes = int(n);
+        } else if (a == u"--semente") {
+            if (!inteiro(a, v, 0, std::numeric_limits<qint64>::max(), n, erro))
+                return false;
+            o.semente = uint64_t(n);
+        } else if (a == u"--mes") {
+            const QDate d = QDate::fromString(v + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
+            if (!d.isValid() || d.year() < 2006 || d.year() > 2099) {
+                erro = QStringLiteral("--mes espera o mês no formato AAAA-MM (de 2006 a 2099), não \"%1\".").arg(v);
+                return false;
+            }
+            o.mes = d;
+        } else {
+            erro = QStringLiteral("Opção desconhecida: %1").arg(a);
+            return false;
+        }
+    }
+    return true;
+}
+
+int demo(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    GeradorDemo::Opcoes o;
+    o.pasta = QDir::cleanPath(QDir(args[1]).absolutePath());
+    QString erro;
+    if (!opcoesDemo(args.mid(2), o, erro)) {
+        err << erro << "\n\n";
+        uso(err);
+        return 2;
+    }
+    const QString recusa = GeradorDemo::PastaRecusada(o.pasta);
+    if (!recusa.isEmpty()) {
+        err << "lumexo erp demo: " << recusa << "\n";
+        return 2;
+    }
+    try {
+        const GeradorDemo::Resultado r = GeradorDemo::Gera(o);
+        const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+        out << "ERP de demonstração criado em " << QDir::toNativeSeparators(o.pasta) << " (cadastros em "
+            << br.toString(double(r.msCadastros) / 1000, 'f', 1) << " s):\n";
+        for (const auto &t : r.cadastros)
+            if (t.second > 0)
+                out << "  " << t.first << ": " << t.second << "\n";
+        out << r.arquivos.size() << " arquivos de NF-e em " << QDir::toNativeSeparators(r.pastaNFe) << " ("
+            << br.toString(double(r.msNotas) / 1000, 'f', 1) << " s).\n";
+        out << "Para importar: lumexo lote --drive " << QDir::toNativeSeparators(o.pasta) << " --ini "
+            << QDir::toNativeSeparators(r.ini) << " --pasta " << QDir::toNativeSeparators(r.pastaNFe) << "\n";
+        if (!r.iniEntrada.isEmpty())
+            out << "O que cada arquivo mostra está em " << QDir::toNativeSeparators(o.pasta + QStringLiteral("/LEIA-ME.txt")) << ".\n";
+        return 0;
+    } catch (const ELumexo &e) {
+        err << "Não foi possível criar o ERP de demonstração em " << QDir::toNativeSeparators(o.pasta) << ": "
+            << e.Message() << "\n";
+        return 1;
+    }
+}
+
+} // namespace
+
+int ComandoErp(const QStringList &args)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (args.size() >= 2 && args[0] == u"demo")
+        return demo(args, out, err);
+    if (args.size() != 2 || args[0] != u"criar") {
+        uso(err);
+        return 2;
+    }
+    return criar(QDir(args[1]).absolutePath(), out, err);
 }

@@ -15,7 +15,7 @@ struct Comando {
 const Comando kComandos[] = {
     {"ler", "ler ARQUIVO...        lê arquivos de NF-e (XML ou TXT) e imprime cada documento em JSON", &ComandoLer},
     {"erp", "erp criar DIR         cria um ERP vazio na pasta DIR\n"
-            "  erp demo DIR          cria um ERP de demonstração e uma pasta de notas de exemplo", &ComandoErp},
+            "  erp demo PASTA        cria um ERP de demonstração e uma pasta de notas de exemplo (lumexo erp para as opções)", &ComandoErp},
     {"lote", "lote [DRIVE]          importa sem perguntas todos os arquivos da pasta configurada", &ComandoLote},
 };
 
