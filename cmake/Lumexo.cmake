@@ -21,9 +21,10 @@ function(lumexo_library name)
   endif()
 endfunction()
 
-# One GoogleTest executable per test folder, from every *_test.cpp in it.
+# One GoogleTest executable per test folder, from every *_test.cpp in it. DOIS_BANCOS registers
+# every test a second time ("pg:" prefix) for the run on the PostgreSQL test server.
 function(lumexo_tests name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "DOIS_BANCOS" "" "DEPS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT _src)
     return()
@@ -39,4 +40,11 @@ function(lumexo_tests name)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
     DISCOVERY_TIMEOUT 60)
+  if(ARG_DOIS_BANCOS)
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      TEST_PREFIX "pg:"
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LUMEXO_TESTE_BANCO=postgresql"
+      DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()

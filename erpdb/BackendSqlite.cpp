@@ -181,7 +181,7 @@ QSqlDatabase BackendSqlite::bd(ConexaoErp conexao) const
     return QSqlDatabase::database(conexao == ConexaoErp::Controle ? m_conexaoControle : m_conexaoDados, false);
 }
 
-std::shared_ptr<ComandoErp> BackendSqlite::prepara(ConexaoErp conexao, const QString &sql)
+std::shared_ptr<ComandoBanco> BackendSqlite::prepara(ConexaoErp conexao, const QString &sql)
 {
     return std::make_shared<ComandoSqlite>(ComandoSqlite::conexao(bd(conexao)), sql);
 }
@@ -307,4 +307,10 @@ std::shared_ptr<TabelaEsquema> BackendSqlite::estruturaViva(const QString &alias
     for (const auto &k : chaves)
         t->chave.append(k.second);
     return t;
+}
+
+QString BackendSqlite::comparaTexto(const QString &coluna, bool semCaixa, bool parcial) const
+{
+    const QString alvo = parcial ? QStringLiteral("substr(%1, 1, length(?))").arg(coluna) : coluna;
+    return semCaixa ? QStringLiteral("%1 = ? COLLATE NOCASE").arg(alvo) : QStringLiteral("%1 = ?").arg(alvo);
 }

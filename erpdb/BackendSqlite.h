@@ -23,10 +23,12 @@ public:
     void fecha() override;
     QSqlDatabase bd(ConexaoErp conexao) const override;
     void defineEspera(int ms) override;
-    std::shared_ptr<ComandoErp> prepara(ConexaoErp conexao, const QString &sql) override;
+    std::shared_ptr<ComandoBanco> prepara(ConexaoErp conexao, const QString &sql) override;
     SqlTraduzido traduz(const QString &sql, const QString &aliasPadrao) const override;
     QString tabelaQualificada(const QString &alias, const QString &tabela) const override;
     QString textoInsercao(const QString &qualificada, const QStringList &colunas, bool devolveIdentidade) const override;
+    QString comparaTexto(const QString &coluna, bool semCaixa, bool parcial) const override;
+    bool resultadosEmFluxo() const override { return true; }
     qint64 ultimaIdentidade(ConexaoErp conexao) const override;
 
     void iniciaTransacao() override;

@@ -9,7 +9,7 @@ struct sqlite3_stmt;
 
 // A prepared statement on a raw SQLite connection of the embedded backend, used by the table
 // cursor's hot paths where the generic SQL layer's per-call overhead would dominate.
-class ComandoSqlite : public ComandoErp {
+class ComandoSqlite : public ComandoBanco {
 public:
     // Prepares the text; throws EDBEngineError.
     ComandoSqlite(sqlite3 *db, const QString &sql);

@@ -19,4 +19,10 @@ struct Relatorio {
 Relatorio criar(const QString &pastaUnidade);
 // The CREATE TABLE text of a catalogued table in the SQLite form, under its one-file name.
 QString ddlTabela(const TabelaEsquema &tabela);
+// Creates (or completes) the ERP on a PostgreSQL server: one schema per alias with every
+// catalogued table, its key (the hidden identity where the catalogue has none) and indexes, in
+// one transaction. `conexao`: a libpq connection string without password.
+Relatorio criarNoServidor(const QString &conexao);
+// The CREATE TABLE text of a catalogued table in the PostgreSQL form.
+QString ddlTabelaPostgres(const TabelaEsquema &tabela);
 }

@@ -170,7 +170,9 @@ void TDM_BDE::DataModuleCreate(const QStringList &argumentos)
 
     try {
         // The network-control database lives at the drive root; the aliases are its attachments.
-        m_sessao.abre(CaminhosErp::pastaDaUnidade(m_unidade.at(0)));
+        // The embedded ERP of the drive, or the PostgreSQL server the settings name ([ERP] BANCO
+        // and CONEXAO, or LUMEXO_ERP_CONEXAO).
+        m_sessao.abreConfigurado(CaminhosErp::pastaDaUnidade(m_unidade.at(0)));
         // The ERP's two table passwords come from the installation's settings, never from code:
         // the environment first, then section "ERP" of the configuration file.
         const std::pair<const char *, const char *> senhas[] = {{"LUMEXO_ERP_SENHA_1", "SENHA_TABELA_1"},

@@ -40,6 +40,9 @@ QList<Token> tokeniza(const QString &s)
                 ++j;
             }
             out.append({c == QLatin1Char('"') ? Tipo::Aspas : Tipo::Literal, s.mid(i, j - i)});
+        } else if (c == QLatin1Char(':') && j < n && s.at(j) == QLatin1Char(':')) {
+            out.append({Tipo::Sinal, QStringLiteral("::")}); // a cast ("x::text"), never a parameter
+            j = i + 2;
         } else if (c == QLatin1Char(':') && j < n && (s.at(j).isLetter() || s.at(j) == QLatin1Char('_'))) {
             while (j < n && ehPalavra(s.at(j)))
                 ++j;
@@ -130,7 +133,50 @@ QStringList parametros(const QString &sql)
     return nomes;
 }
 
+QString tabelaQualificadaPostgres(const QString &alias, const QString &tabela)
+{
+    return identificador(alias.toLower()) + QLatin1Char('.') + identificador(CatalogoEsquema::nomeNormalizado(tabela.trimmed()));
+}
+
 SqlTraduzido paraSqlite(const QString &sql, const QString &aliasPadrao)
+{
+    return traduz(sql, aliasPadrao, tabelaQualificada);
+}
+
+SqlTraduzido paraPostgres(const QString &sql, const QString &aliasPadrao)
+{
+    SqlTraduzido t = traduz(sql, aliasPadrao, tabelaQualificadaPostgres);
+    // PostgreSQL folds bare names to lower case, while the ERP's columns keep theirs ("UF",
+    // "Pais"): a bare word that names a column of a table the text reads is quoted as the column.
+    QList<const TabelaEsquema *> tabelas;
+    for (const auto &tab : t.tabelas)
+        if (const TabelaEsquema *e = CatalogoEsquema::padrao().tabela(tab.first, tab.second))
+            tabelas << e;
+    if (tabelas.isEmpty())
+        return t;
+    const QList<Token> tokens = tokeniza(t.sql);
+    QString saida;
+    for (int i = 0; i < tokens.size(); ++i) {
+        const Token &k = tokens[i];
+        if (k.tipo == Tipo::Palavra && !k.texto.at(0).isDigit()) {
+            const int prox = proximoSignificativo(tokens, i);
+            const bool qualificador = prox >= 0 && (tokens[prox].texto == QLatin1String(".") || tokens[prox].texto == QLatin1String("("));
+            const ColunaEsquema *c = nullptr;
+            for (const TabelaEsquema *e : tabelas)
+                if (!qualificador && (c = e->coluna(k.texto)))
+                    break;
+            if (c) {
+                saida += identificador(c->nome);
+                continue;
+            }
+        }
+        saida += k.tipo == Tipo::Parametro ? QStringLiteral(":") + k.texto : k.texto;
+    }
+    t.sql = saida;
+    return t;
+}
+
+SqlTraduzido traduz(const QString &sql, const QString &aliasPadrao, QString (*qualifica)(const QString &, const QString &))
 {
     QList<Token> t = tokeniza(sql);
     SqlTraduzido out;
@@ -168,7 +214,7 @@ SqlTraduzido paraSqlite(const QString &sql, const QString &aliasPadrao)
                 QString tabela = nome.mid(dois + 1);
                 if (tabela.endsWith(QLatin1String(".DB"), Qt::CaseInsensitive))
                     tabela.chop(3);
-                k.texto = tabelaQualificada(alias, tabela);
+                k.texto = qualifica(alias, tabela);
                 out.tabelas.append({alias, tabela});
                 referencia(i, tabela);
                 esperaTabela = false;
@@ -176,7 +222,7 @@ SqlTraduzido paraSqlite(const QString &sql, const QString &aliasPadrao)
                 QString tabela = nome;
                 if (tabela.endsWith(QLatin1String(".DB"), Qt::CaseInsensitive))
                     tabela.chop(3);
-                k.texto = tabelaQualificada(aliasPadrao, tabela);
+                k.texto = qualifica(aliasPadrao, tabela);
                 out.tabelas.append({aliasPadrao.toUpper(), tabela});
                 referencia(i, tabela);
                 esperaTabela = false;
@@ -192,7 +238,7 @@ SqlTraduzido paraSqlite(const QString &sql, const QString &aliasPadrao)
                 if (!jaQualificada && !ehPalavraChave(p, {"SELECT", "LATERAL"})) {
                     out.tabelas.append({aliasPadrao.toUpper(), p});
                     referencia(i, p);
-                    k.texto = tabelaQualificada(aliasPadrao, p);
+                    k.texto = qualifica(aliasPadrao, p);
                 }
                 continue;
             }

@@ -19,6 +19,13 @@ namespace Dialeto {
 // name as correlation name (so "TABLE.column" still resolves); qualifiers of the written table
 // are dropped from INSERT/UPDATE/DELETE (SQLite does not accept them in column lists).
 SqlTraduzido paraSqlite(const QString &sql, const QString &aliasPadrao);
+// PostgreSQL form: each alias is a schema of lower-case name ("n_vendas"."NOTAC"); otherwise as
+// the SQLite form ("::" casts are left alone).
+SqlTraduzido paraPostgres(const QString &sql, const QString &aliasPadrao);
+// The translation with a given way of naming an (alias, table).
+SqlTraduzido traduz(const QString &sql, const QString &aliasPadrao, QString (*qualifica)(const QString &, const QString &));
+// The PostgreSQL name of an ERP table: "alias"."TABLE".
+QString tabelaQualificadaPostgres(const QString &alias, const QString &tabela);
 // The parameter names of a text, in order of occurrence (a name may repeat).
 QStringList parametros(const QString &sql);
 // A double-quoted identifier (inner quotes doubled).

@@ -46,6 +46,8 @@ int codigoDeSqliteNativo(int nativo, const QString &texto)
     }
     if (texto.contains(QLatin1String("no such table")))
         return CodigoErroBanco::NoSuchTable;
+    if (texto.contains(QLatin1String("no such column")) || texto.contains(QLatin1String("has no column named")))
+        return CodigoErroBanco::SemCampo;
     if (texto.contains(QLatin1String("database is locked")))
         return CodigoErroBanco::Ocupado;
     return CodigoErroBanco::Generico;
@@ -63,8 +65,12 @@ EDBEngineError monta(int codigo, QString detalhe, const QString &contexto)
     case CodigoErroBanco::ReadOnly: causa = QStringLiteral("O arquivo de dados é somente leitura."); break;
     case CodigoErroBanco::Corrupt: causa = QStringLiteral("O arquivo de dados está danificado ou não é um banco de dados."); break;
     case CodigoErroBanco::DiskFull: causa = QStringLiteral("Disco cheio: não há espaço para gravar os dados."); break;
-    case CodigoErroBanco::NotOpen: causa = QStringLiteral("Não foi possível abrir o arquivo de dados."); break;
+    case CodigoErroBanco::NotOpen: causa = QStringLiteral("Não foi possível abrir o banco de dados."); break;
     case CodigoErroBanco::NoSuchTable: causa = QStringLiteral("Tabela não encontrada."); break;
+    case CodigoErroBanco::SemCampo: causa = QStringLiteral("Campo não encontrado na tabela."); break;
+    case CodigoErroBanco::ConexaoPerdida:
+        causa = QStringLiteral("A conexão com o servidor do banco de dados foi perdida; nada da operação em curso foi gravado.");
+        break;
     case CodigoErroBanco::Ocupado:
         causa = QStringLiteral("O banco de dados do ERP está em uso por outra estação há mais tempo do que a espera permite; tente de novo.");
         break;
@@ -85,6 +91,55 @@ EDBEngineError deSqlite(const QSqlError &erro, const QString &contexto)
     if (detalhe.isEmpty())
         detalhe = erro.driverText().trimmed();
     return monta(codigoDeSqlite(erro), detalhe, contexto);
+}
+
+int codigoDePostgres(const QString &sqlstate, const QString &texto)
+{
+    const QString c = sqlstate.trimmed().toUpper();
+    if (c == u"23505")
+        return CodigoErroBanco::KeyViol;
+    if (c == u"23503")
+        return CodigoErroBanco::LookupViol;
+    if (c == u"55P03" || c == u"40001" || c == u"40P01") // lock not available, serialization failure, deadlock
+        return CodigoErroBanco::Locked;
+    if (c == u"42P01" || c == u"3F000")
+        return CodigoErroBanco::NoSuchTable;
+    if (c == u"42703")
+        return CodigoErroBanco::SemCampo;
+    if (c == u"25006" || c == u"42501")
+        return CodigoErroBanco::ReadOnly;
+    if (c == u"53100")
+        return CodigoErroBanco::DiskFull;
+    if (c == u"XX001" || c == u"XX002")
+        return CodigoErroBanco::Corrupt;
+    if (c.startsWith(QLatin1String("08")) || c == u"57P01" || c == u"57P02" || c == u"57P03")
+        return CodigoErroBanco::ConexaoPerdida;
+    if (c.startsWith(QLatin1String("28")) || c == u"3D000")
+        return CodigoErroBanco::NotOpen;
+    if (c.isEmpty() && (texto.contains(QLatin1String("server closed the connection")) || texto.contains(QLatin1String("no connection"))
+                        || texto.contains(QLatin1String("could not connect"))))
+        return CodigoErroBanco::ConexaoPerdida;
+    return CodigoErroBanco::Generico;
+}
+
+EDBEngineError dePostgres(const QSqlError &erro, const QString &contexto)
+{
+    QString detalhe = erro.databaseText().trimmed();
+    if (detalhe.isEmpty())
+        detalhe = erro.driverText().trimmed();
+    // The server's first line only ("ERROR:  ..."), without the position marks.
+    detalhe = detalhe.section(u'\n', 0, 0).remove(QStringLiteral("ERROR:")).trimmed();
+    if (contexto.startsWith(QLatin1String("conectar")))
+        return EDBEngineError(QStringLiteral("Não foi possível %1: o servidor recusou a conexão ou não respondeu (confira endereço, "
+                                             "porta, banco e usuário na configuração, e a senha em PGPASSWORD ou ~/.pgpass). (%2)")
+                                  .arg(contexto, detalhe),
+                              {CodigoErroBanco::NotOpen});
+    return monta(codigoDePostgres(erro.nativeErrorCode(), detalhe), detalhe, contexto);
+}
+
+EDBEngineError ocupado(const QString &contexto)
+{
+    return monta(CodigoErroBanco::Ocupado, QString(), contexto);
 }
 
 EDBEngineError deSqliteNativo(int nativo, const QString &texto, const QString &contexto)

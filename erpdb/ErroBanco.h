@@ -23,6 +23,8 @@ constexpr int RegistroExcluido = 0x2204; // record deleted by another user
 constexpr int Ocupado = 0x3301;
 // A key value longer than its column: cutting it would make two rows share a key.
 constexpr int ChaveLonga = 0x3302;
+constexpr int ConexaoPerdida = 0x3303;   // the connection to the database server was lost
+constexpr int SemCampo = 0x2905;         // a column the statement names does not exist
 // The lock-conflict category: the high byte of the code.
 constexpr int CategoriaTrava = 0x28;
 }
@@ -52,6 +54,11 @@ int codigoDeSqliteNativo(int nativo, const QString &texto);
 EDBEngineError deSqliteNativo(int nativo, const QString &texto, const QString &contexto);
 // Builds the error for a failed statement: `contexto` says what was being done ("gravar NOTAC").
 EDBEngineError deSqlite(const QSqlError &erro, const QString &contexto);
+// The engine code of a PostgreSQL error (its SQLSTATE in QSqlError::nativeErrorCode).
+int codigoDePostgres(const QString &sqlstate, const QString &texto);
+EDBEngineError dePostgres(const QSqlError &erro, const QString &contexto);
+// Another station's write outlasted the wait.
+EDBEngineError ocupado(const QString &contexto);
 // A drive folder holding an ERP in the old layout (one file per module), which is not opened.
 EDBEngineError layoutAntigo(const QString &pasta, const QString &arquivoAntigo);
 // A key value that does not fit its column.

@@ -87,7 +87,8 @@ void TQueryErp::executa(bool comResultado)
     m_sqlTraduzido = t.sql;
     m_conexao = conexao;
     m_q = std::make_unique<QSqlQuery>(m_sessao->bd(conexao));
-    m_q->setForwardOnly(true); // rows stream: a whole register is never held in memory
+    // Rows stream where the backend allows it: a whole register is never held in memory.
+    m_q->setForwardOnly(m_sessao->backend().resultadosEmFluxo());
     if (!m_q->prepare(t.sql)) {
         const QSqlError e = m_q->lastError();
         m_q.reset();

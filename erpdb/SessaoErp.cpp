@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include "core/Bibliot.h"
+#include "erpdb/BackendPostgres.h"
 #include "erpdb/BackendSqlite.h"
 #include "erpdb/ErroBanco.h"
 #include "erpdb/TabelaErp.h"
@@ -43,7 +45,41 @@ void TSessaoErp::abre(const QString &pastaUnidade)
     ++m_geracao;
 }
 
-std::shared_ptr<ComandoErp> TSessaoErp::prepara(ConexaoErp conexao, const QString &sql)
+void TSessaoErp::abrePostgres(const QString &conexao)
+{
+    fecha();
+    const ConexaoPostgres c = ConexaoPostgres::le(conexao);
+    m_pastaUnidade = c.descricao();
+    m_backend = std::make_unique<BackendPostgres>(c, BackendSqlite::esperaPadrao());
+    try {
+        m_backend->abre(m_indisponivel);
+    } catch (...) {
+        m_backend.reset();
+        throw;
+    }
+    m_servidor = true;
+    m_ativa = true;
+    ++m_geracao;
+}
+
+void TSessaoErp::abreConfigurado(const QString &pastaUnidade, const QString &conexao)
+{
+    QString c = conexao;
+    if (c.isEmpty())
+        c = qEnvironmentVariable("LUMEXO_ERP_CONEXAO");
+    if (c.isEmpty() && LeConfiguracao(QStringLiteral("ERP"), QStringLiteral("BANCO"), QString()).trimmed().compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0) {
+        c = LeConfiguracao(QStringLiteral("ERP"), QStringLiteral("CONEXAO"), QString());
+        if (c.trimmed().isEmpty())
+            throw EDBEngineError(QStringLiteral("A configuração [ERP] pede BANCO=postgresql, mas não diz a CONEXAO (host=… dbname=… user=…)."),
+                                 {CodigoErroBanco::NotOpen});
+    }
+    if (c.trimmed().isEmpty())
+        abre(pastaUnidade);
+    else
+        abrePostgres(c);
+}
+
+std::shared_ptr<ComandoBanco> TSessaoErp::prepara(ConexaoErp conexao, const QString &sql)
 {
     if (!m_ativa)
         throw EDBEngineError(QStringLiteral("Banco de dados do ERP indisponível: a sessão não foi aberta."), {CodigoErroBanco::NotOpen});
@@ -79,6 +115,7 @@ void TSessaoErp::fecha()
     m_cursores.clear();
     m_transacoes = 0;
     m_ativa = false;
+    m_servidor = false;
     ++m_geracao;
 }
 

@@ -28,6 +28,16 @@ public:
     // Throws EDBEngineError when the control database cannot be opened, or the folder holds an
     // ERP in the old layout (one file per module), which must be created again.
     void abre(const QString &pastaUnidade);
+    // Opens the session on a PostgreSQL server (a libpq connection string without password; the
+    // password comes from PGPASSWORD or ~/.pgpass). Throws EDBEngineError with a Portuguese
+    // message that never carries a password.
+    void abrePostgres(const QString &conexao);
+    // Opens the session as the program's settings say: section [ERP] BANCO=sqlite|postgresql and
+    // CONEXAO=… (LUMEXO_ERP_CONEXAO in the environment, or `conexao` when given, wins), else the
+    // embedded ERP of the drive folder.
+    void abreConfigurado(const QString &pastaUnidade, const QString &conexao = {});
+    // True when the session works on a PostgreSQL server.
+    bool ehServidor() const { return m_servidor; }
     // Rolls back an open transaction, drops the connections and releases every lock of the session.
     void fecha();
     bool ativa() const { return m_ativa; }
@@ -68,7 +78,7 @@ public:
 
     // A prepared statement on the connection; finalized when the session closes.
     // Throws EDBEngineError.
-    std::shared_ptr<ComandoErp> prepara(ConexaoErp conexao, const QString &sql);
+    std::shared_ptr<ComandoBanco> prepara(ConexaoErp conexao, const QString &sql);
 
     // A new id for a cursor of this session (locks are owned per cursor).
     int novoIdCursor() { return ++m_ultimoCursor; }
@@ -120,6 +130,7 @@ private:
     std::unique_ptr<BackendErp> m_backend;
     QString m_pastaUnidade;
     bool m_ativa = false;
+    bool m_servidor = false;
     QString m_indisponivel; // why the data store is not available (empty when it is)
     QStringList m_senhas;
     QHash<QString, std::shared_ptr<TabelaEsquema>> m_estruturas;
@@ -127,5 +138,5 @@ private:
     int m_ultimoCursor = 0;
     int m_transacoes = 0;
     int m_geracao = 0;
-    std::vector<std::weak_ptr<ComandoErp>> m_comandos;
+    std::vector<std::weak_ptr<ComandoBanco>> m_comandos;
 };

@@ -87,7 +87,7 @@ int TTabelaErp::colunaOuErro(const QString &nome) const
     return i;
 }
 
-ComandoErp &TTabelaErp::consulta(const QString &sql)
+ComandoBanco &TTabelaErp::consulta(const QString &sql)
 {
     if (m_geracaoConsultas != m_sessao->geracao()) {
         m_consultas.clear(); // statements of a closed connection
@@ -139,7 +139,7 @@ QString TTabelaErp::condicaoChave(const char *op, QVariantList &binds) const
     return QStringLiteral("(%1) %2 (%3)").arg(m_identidade.join(QStringLiteral(", ")), QLatin1String(op), marcas.join(QStringLiteral(", ")));
 }
 
-bool TTabelaErp::le(ComandoErp &q)
+bool TTabelaErp::le(ComandoBanco &q)
 {
     if (!q.passo(QStringLiteral("ler a tabela %1").arg(m_tabela))) {
         q.reinicia();
@@ -163,7 +163,7 @@ bool TTabelaErp::carregaPrimeira(const QString &where, const QVariantList &binds
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
     sql += QStringLiteral(" ORDER BY ") + ordem + QStringLiteral(" LIMIT 1");
-    ComandoErp &q = consulta(sql);
+    ComandoBanco &q = consulta(sql);
     for (int i = 0; i < binds.size(); ++i)
         q.liga(i, binds[i]);
     return le(q);
@@ -502,7 +502,7 @@ void TTabelaErp::Post()
             chave << brutos.last();
     }
     if (m_estado == TDataSetState::dsInsert) {
-        ComandoErp &q = consulta(m_sqlInsere);
+        ComandoBanco &q = consulta(m_sqlInsere);
         for (int i = 0; i < n; ++i)
             q.liga(i, brutos[i]);
         QVariant gerada;
@@ -517,7 +517,7 @@ void TTabelaErp::Post()
         if (m_colunasChave.isEmpty())
             chave = {gerada.isValid() ? gerada : QVariant(m_sessao->backend().ultimaIdentidade(m_conexao))};
     } else {
-        ComandoErp &q = consulta(m_sqlAtualiza);
+        ComandoBanco &q = consulta(m_sqlAtualiza);
         for (int i = 0; i < n; ++i)
             q.liga(i, brutos[i]);
         for (int k = 0; k < m_atual.chave.size(); ++k)
@@ -573,7 +573,7 @@ void TTabelaErp::Delete()
         m_atual = m_anterior; // the lock is held already; pending changes are dropped
     else
         trava();
-    ComandoErp &q = consulta(m_sqlExclui);
+    ComandoBanco &q = consulta(m_sqlExclui);
     for (int k = 0; k < m_atual.chave.size(); ++k)
         q.liga(k, m_atual.chave[k]);
     try {
@@ -614,14 +614,13 @@ QString TTabelaErp::condicaoIgual(int coluna, const QVariant &bruto, bool semCai
             return QStringLiteral("(%1 IS NULL OR %1 = '')").arg(id);
         return QStringLiteral("%1 IS NULL").arg(id);
     }
-    if (parcial && (col.tipo == 'A' || col.tipo == 'M')) {
-        binds << bruto << bruto;
-        return semCaixa ? QStringLiteral("substr(%1, 1, length(?)) = ? COLLATE NOCASE").arg(id)
-                        : QStringLiteral("substr(%1, 1, length(?)) = ?").arg(id);
+    if (col.tipo == 'A' || col.tipo == 'M') {
+        binds << bruto;
+        if (parcial)
+            binds << bruto;
+        return m_sessao->backend().comparaTexto(id, semCaixa, parcial);
     }
     binds << bruto;
-    if (semCaixa && (col.tipo == 'A' || col.tipo == 'M'))
-        return QStringLiteral("%1 = ? COLLATE NOCASE").arg(id);
     return QStringLiteral("%1 = ?").arg(id);
 }
 
@@ -756,7 +755,7 @@ QList<QVariantList> TTabelaErp::IdentidadesOnde(const QString &campos, const QVa
     for (const QString &nome : campos.split(QLatin1Char(';')))
         ordem << Dialeto::identificador(m_esquema->colunas[colunaOuErro(nome.trimmed())].nome);
     ordem << m_identidade;
-    ComandoErp &q = consulta(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
+    ComandoBanco &q = consulta(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
                                  .arg(m_identidade.join(QStringLiteral(", ")), m_qualificada, where, ordem.join(QStringLiteral(", "))));
     for (int i = 0; i < binds.size(); ++i)
         q.liga(i, binds[i]);

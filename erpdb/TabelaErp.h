@@ -105,7 +105,7 @@ private:
     int colunaOuErro(const QString &nome) const;
     void checaNavegacao();
     bool carregaPrimeira(const QString &where, const QVariantList &binds, const QString &ordem);
-    bool le(ComandoErp &q);
+    bool le(ComandoBanco &q);
     QString listaColunas() const;
     QString ordemChave(bool desc) const;
     QString condicaoChave(const char *op, QVariantList &binds) const;
@@ -117,7 +117,7 @@ private:
     void trava();
     void liberaTrava();
     QString nomeAlvo() const;
-    ComandoErp &consulta(const QString &sql);
+    ComandoBanco &consulta(const QString &sql);
     void esqueceConsultas();
     QVariant brutoChave(int coluna, const QVariant &valor) const;
     QString montaBusca(const QString &fields, const QVariantList &values, int options, QVariantList &binds) const;
@@ -143,7 +143,7 @@ private:
     bool m_modoChave = false;
     QVariantList m_bufferChave;
 
-    QHash<QString, std::shared_ptr<ComandoErp>> m_consultas; // prepared statements by SQL text
+    QHash<QString, std::shared_ptr<ComandoBanco>> m_consultas; // prepared statements by SQL text
     int m_geracaoConsultas = -1;
     QList<int> m_colunasChave;  // indexes of the key columns in the declared list
     QStringList m_identidade;   // quoted columns that identify a row (the key, or the hidden identity)

@@ -3,7 +3,7 @@
 set -euo pipefail
 pacotes=(cmake ninja-build g++ pkg-config
          qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libgl1-mesa-dev
-         libgtest-dev libgmock-dev googletest libbenchmark-dev libsqlite3-dev sqlite3
+         libgtest-dev libgmock-dev googletest libbenchmark-dev libsqlite3-dev sqlite3 postgresql
          xvfb xauth fonts-dejavu-core qt6-translations-l10n)
 faltam=()
 for p in "${pacotes[@]}"; do

@@ -7,6 +7,8 @@
 
 #include "app/cli/demo/GeradorDemo.h"
 #include "core/Erro.h"
+#include "erpdb/BackendPostgres.h"
+#include "erpdb/CopiaErp.h"
 #include "erpdb/CriaErp.h"
 
 namespace {
@@ -14,6 +16,11 @@ namespace {
 void uso(QTextStream &err)
 {
     err << "Uso: lumexo erp criar DIR   cria (ou completa) um ERP vazio na pasta DIR\n"
+        << "     lumexo erp criar --conexao \"host=… dbname=… user=…\"\n"
+        << "                            cria (ou completa) um ERP vazio num servidor PostgreSQL (a senha vem\n"
+        << "                            de PGPASSWORD ou de ~/.pgpass, nunca da linha de comando)\n"
+        << "     lumexo erp copiar ORIGEM DESTINO\n"
+        << "                            copia um ERP inteiro (pasta ou conexão) para um ERP vazio, tabela a tabela\n"
         << "     lumexo erp demo PASTA [opções]\n"
         << "                            cria na pasta PASTA (nova ou vazia) um ERP de demonstração com cadastros\n"
         << "                            e a pasta PASTA/NFe com notas de exemplo emitidas pelas suas empresas\n"
@@ -147,6 +154,43 @@ int demo(const QStringList &args, QTextStream &out, QTextStream &err)
     }
 }
 
+int criarNoServidor(const QString &conexao, QTextStream &out, QTextStream &err)
+{
+    try {
+        const CriaErp::Relatorio rel = CriaErp::criarNoServidor(conexao);
+        const QString onde = ConexaoPostgres::le(conexao).descricao();
+        if (rel.criados.isEmpty())
+            out << "ERP no " << onde << " já está completo (" << rel.tabelasExistentes << " tabelas); nada foi alterado.\n";
+        else
+            out << "ERP no " << onde << ": " << rel.criados.size() << " itens criados.\n";
+        return 0;
+    } catch (const ELumexo &e) {
+        err << "Não foi possível criar o ERP no servidor: " << e.Message() << "\n";
+        return 2;
+    }
+}
+
+int copiar(const QString &de, const QString &para, QTextStream &out, QTextStream &err)
+{
+    try {
+        const auto local = [](const QString &a) { return CopiaErp::ehServidor(a) ? a : QDir(a).absolutePath(); };
+        const auto nome = [](const QString &a) {
+            return CopiaErp::ehServidor(a) ? ConexaoPostgres::le(a).descricao() : QDir::toNativeSeparators(QDir(a).absolutePath());
+        };
+        out << "Copiando o ERP de " << nome(de) << " para " << nome(para) << "...\n";
+        out.flush();
+        const CopiaErp::Resultado r = CopiaErp::copiar(local(de), local(para), [&](const QString &linha) {
+            out << "  " << linha << "\n";
+            out.flush();
+        });
+        out << "Cópia concluída: " << r.tabelas << " tabelas, " << r.linhas << " linhas; contagens conferidas.\n";
+        return 0;
+    } catch (const ELumexo &e) {
+        err << "Não foi possível copiar o ERP: " << e.Message() << "\n";
+        return 2;
+    }
+}
+
 } // namespace
 
 int ComandoErp(const QStringList &args)
@@ -155,6 +199,10 @@ int ComandoErp(const QStringList &args)
     QTextStream err(stderr);
     if (args.size() >= 2 && args[0] == u"demo")
         return demo(args, out, err);
+    if (args.size() == 3 && args[0] == u"criar" && args[1] == u"--conexao")
+        return criarNoServidor(args[2], out, err);
+    if (args.size() == 3 && args[0] == u"copiar")
+        return copiar(args[1], args[2], out, err);
     if (args.size() != 2 || args[0] != u"criar") {
         uso(err);
         return 2;

@@ -20,8 +20,10 @@ protected:
     void SetUp() override
     {
         ErpTemporario::SetUp();
+        if (IsSkipped())
+            return;
         TSessaoErp s;
-        s.abre(m_pasta);
+        s.abreConfigurado(m_pasta);
         TTabelaErp sdEstq(&s, QStringLiteral("SdEstq"), QStringLiteral("N_ESTOQUE"), QStringLiteral("SDESTQ"));
         sdEstq.Open();
         sdEstq.Append();
@@ -52,7 +54,7 @@ protected:
     QVariant le(const QString &alias, const QString &tabela, const QVariantList &chave, const QString &coluna)
     {
         TSessaoErp s;
-        s.abre(m_pasta);
+        s.abreConfigurado(m_pasta);
         TTabelaErp t(&s, QStringLiteral("t"), alias, tabela);
         t.Open();
         return t.FindKey(chave) ? t.Value(coluna) : QVariant();
@@ -66,7 +68,7 @@ protected:
     int linhas(const QString &alias, const QString &tabela)
     {
         TSessaoErp s;
-        s.abre(m_pasta);
+        s.abreConfigurado(m_pasta);
         TTabelaErp t(&s, QStringLiteral("t"), alias, tabela);
         t.Open();
         return t.RecordCount();
@@ -154,7 +156,7 @@ TEST_F(Concorrencia, DesfazerLimpaOsCursoresELiberaAsTravas)
 {
     {
         TSessaoErp s;
-        s.abre(m_pasta);
+        s.abreConfigurado(m_pasta);
         TTabelaErp notaC(&s, QStringLiteral("NotaC"), QStringLiteral("N_VENDAS"), QStringLiteral("NOTAC"));
         notaC.Open();
         notaC.Append();
@@ -264,6 +266,17 @@ TEST_F(Concorrencia, EsperaEsgotadaEhBancoOcupadoENaoTravaDeRegistro)
     TSys sys;
     TDM_BDE dm({}, sys);
     dm.Sessao().defineEspera(300);
+    if (noServidor()) {
+        // On a server only postings wait for each other; single saves lock rows, not the store.
+        try {
+            TTransacaoErp t(dm.Sessao());
+            FAIL() << "a posting began while another one held the store";
+        } catch (const EDBEngineError &e) {
+            EXPECT_EQ(e.ErrorCode(), CodigoErroBanco::Ocupado);
+            EXPECT_FALSE(e.EhConflitoDeTrava());
+        }
+        return;
+    }
     dm.Estados.Open();
     dm.Estados.Append();
     dm.Estados.SetValue(QStringLiteral("UF"), QStringLiteral("SP"));
@@ -300,10 +313,12 @@ TEST_F(Concorrencia, GravacaoEsperaAOutraEstacaoEAvisaNoLog)
     {
         TSys sys;
         TDM_BDE dm({}, sys);
+        TTransacaoErp t(dm.Sessao()); // a posting of its own: waits for the other one
         dm.Estados.Open();
         dm.Estados.Append();
         dm.Estados.SetValue(QStringLiteral("UF"), QStringLiteral("SP"));
         EXPECT_TRUE(dm.LockRecord(dm.Estados, TTipoNaveg::tnSalvar, true));
+        t.commit();
         EXPECT_EQ(dm.Estados.RecordCount(), 2);
     }
     TLog::DefineInstancia(nullptr);
@@ -315,7 +330,7 @@ TEST_F(Concorrencia, GravacaoEsperaAOutraEstacaoEAvisaNoLog)
 TEST_F(Concorrencia, VarreduraPorChaveSecundariaVisitaCadaLinhaUmaVez)
 {
     TSessaoErp s;
-    s.abre(m_pasta);
+    s.abreConfigurado(m_pasta);
     TTabelaErp duplic(&s, QStringLiteral("Duplic"), QStringLiteral("N_CTAREC"), QStringLiteral("DUPLIC"));
     duplic.Open();
     const struct {

@@ -17,10 +17,11 @@ protected:
     QStringList conexoes()
     {
         TSessaoErp s;
-        s.abre(m_pasta);
+        s.abreConfigurado(m_pasta);
         QStringList r;
         QSqlQuery q(s.bd(ConexaoErp::Controle));
-        EXPECT_TRUE(q.exec(QStringLiteral("SELECT Chapa, NConexao FROM \"N_CADASTRO.LOGNET\" ORDER BY NConexao")));
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT \"Chapa\", \"NConexao\" FROM %1 ORDER BY \"NConexao\"")
+                               .arg(s.tabelaQualificada(QStringLiteral("N_CADASTRO"), QStringLiteral("LOGNET")))));
         while (q.next())
             r << q.value(0).toString() + QLatin1Char('/') + q.value(1).toString();
         q.finish();
@@ -30,10 +31,11 @@ protected:
     void linhasDeConexao(int de, int ate)
     {
         TSessaoErp s;
-        s.abre(m_pasta);
+        s.abreConfigurado(m_pasta);
         QSqlQuery q(s.bd(ConexaoErp::Controle));
         ASSERT_TRUE(q.exec(QStringLiteral("BEGIN")));
-        q.prepare(QStringLiteral("INSERT INTO \"N_CADASTRO.LOGNET\" (Chapa, NConexao, Nome) VALUES ('9999', ?, 'ABORTADO')"));
+        q.prepare(QStringLiteral("INSERT INTO %1 (\"Chapa\", \"NConexao\", \"Nome\") VALUES ('9999', ?, 'ABORTADO')")
+                      .arg(s.tabelaQualificada(QStringLiteral("N_CADASTRO"), QStringLiteral("LOGNET"))));
         for (int n = de; n <= ate; ++n) {
             q.addBindValue(n);
             ASSERT_TRUE(q.exec());
@@ -140,6 +142,13 @@ TEST_F(ModuloDados, Todos99OcupadosTerminaComMensagemSemGravar)
     linhasDeConexao(1, 99);
     TSys sys;
     TDM_BDE dm({}, sys);
+    if (noServidor()) {
+        // On a server a number is held by the live station's server session: rows no live
+        // station holds are of stations that are gone, and the first of them is taken over.
+        EXPECT_EQ(sys.NConexao, 1);
+        EXPECT_TRUE(ui.textosMensagens().isEmpty());
+        return;
+    }
     ASSERT_EQ(ui.textosMensagens().size(), 1);
     EXPECT_TRUE(ui.textosMensagens().first().contains(QStringLiteral("os 99 números de conexão do usuário 9999 estão em uso")));
     EXPECT_EQ(conexoes().size(), 99);
@@ -151,9 +160,10 @@ TEST_F(ModuloDados, AtualizaLogRenovaARotina)
     TDM_BDE dm({}, sys);
     {
         TSessaoErp s;
-        s.abre(m_pasta);
+        s.abreConfigurado(m_pasta);
         QSqlQuery q(s.bd(ConexaoErp::Controle));
-        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE \"N_CADASTRO.LOGNET\" SET Data_Rotina = '2001-01-01', Hora_Rotina = NULL")));
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE %1 SET \"Data_Rotina\" = '2001-01-01', \"Hora_Rotina\" = NULL")
+                               .arg(s.tabelaQualificada(QStringLiteral("N_CADASTRO"), QStringLiteral("LOGNET")))));
     }
     dm.Atualiza_Log();
     dm.tbLognet.Open();
@@ -248,6 +258,8 @@ TEST_F(ModuloDados, TravaDeRegistroDentroDeUmaTransacao)
 
 TEST_F(ModuloDados, FalhaQueNaoEhRecusaChegaAoChamador)
 {
+    if (noServidor())
+        GTEST_SKIP() << "arquivo somente leitura: só no banco embutido";
     TSys sys;
     TDM_BDE dm({}, sys);
     dm.Estados.Open();
@@ -323,6 +335,8 @@ TEST_F(ModuloDados, TodoComponenteTemTabelaNoArquivoCriado)
 
 TEST_F(ModuloDados, ControleDeRedeDanificadoMostraAMensagemESegueSemDados)
 {
+    if (noServidor())
+        GTEST_SKIP() << "arquivo de controle do banco embutido";
     {
         QFile f(m_pasta + QStringLiteral("/controle_rede.db"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -9,6 +9,7 @@
 #include "core/UiPortRoteirizada.h"
 #include "erpdb/CriaErp.h"
 #include "erpdb/SessaoErp.h"
+#include "ErpServidorTeste.h"
 
 // A Qt application object for the whole test run (the SQL driver is a plugin).
 class AmbienteQt : public ::testing::Environment {
@@ -27,14 +28,24 @@ private:
     QCoreApplication *m_app = nullptr;
 };
 
-// An empty ERP created in a temporary folder mapped as drive V, and a scripted UI port.
+// An empty ERP created in a temporary folder mapped as drive V, and a scripted UI port. In the
+// PostgreSQL run the ERP is a fresh database of the test server instead (LUMEXO_ERP_CONEXAO names
+// it, so every session opened with abreConfigurado, the data module and the helper stations use it).
 class ErpTemporario : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
         m_pasta = m_dir.path() + QStringLiteral("/V");
-        copiaPasta(modelo(), m_pasta);
+        if (ErpServidorTeste::ativo()) {
+            if (ErpServidorTeste::servidor().isEmpty())
+                GTEST_SKIP() << "sem servidor PostgreSQL de teste (LUMEXO_TESTE_PG)";
+            QDir().mkpath(m_pasta);
+            m_conexao = ErpServidorTeste::novoErp();
+            qputenv("LUMEXO_ERP_CONEXAO", m_conexao.toUtf8());
+        } else {
+            copiaPasta(modelo(), m_pasta);
+        }
         qputenv("LUMEXO_DRIVE_V", m_pasta.toUtf8());
         UiPort::define(&ui);
     }
@@ -42,7 +53,12 @@ protected:
     {
         UiPort::define(nullptr);
         qunsetenv("LUMEXO_DRIVE_V");
+        qunsetenv("LUMEXO_ERP_CONEXAO");
+        if (!m_conexao.isEmpty())
+            ErpServidorTeste::apaga(m_conexao);
     }
+    // True in the PostgreSQL run (tests of the embedded files skip there).
+    static bool noServidor() { return ErpServidorTeste::ativo(); }
     // The ERP's one data file.
     QString arquivoDados() const { return m_pasta + QStringLiteral("/dados_erp.db"); }
 
@@ -68,6 +84,7 @@ protected:
 
     QTemporaryDir m_dir;
     QString m_pasta;
+    QString m_conexao;
     UiPortRoteirizada ui;
 };
 
@@ -77,7 +94,9 @@ protected:
     void SetUp() override
     {
         ErpTemporario::SetUp();
-        sessao.abre(m_pasta);
+        if (IsSkipped())
+            return;
+        sessao.abreConfigurado(m_pasta);
     }
     void TearDown() override
     {

@@ -14,8 +14,10 @@ protected:
     void SetUp() override
     {
         ErpTemporario::SetUp();
+        if (IsSkipped())
+            return;
         TSessaoErp s;
-        s.abre(m_pasta);
+        s.abreConfigurado(m_pasta);
         TTabelaErp notaC(&s, QStringLiteral("NotaC"), QStringLiteral("N_VENDAS"), QStringLiteral("NOTAC"));
         notaC.Open();
         notaC.Append();
@@ -77,7 +79,8 @@ TEST_F(DuasEstacoes, TravaDeUmProcessoMortoNaoBloqueia)
     dm.NotaC.SetValue(QStringLiteral("Situacao"), QStringLiteral("X"));
     EXPECT_TRUE(dm.LockRecord(dm.NotaC, TTipoNaveg::tnSalvar, false));
     // The dead station's session file was cleared when this one started: only ours is left.
-    EXPECT_EQ(QDir(m_pasta + QStringLiteral("/controle_rede.sessoes")).entryList({QStringLiteral("*.vida")}, QDir::Files).size(), 1);
+    if (!noServidor())
+        EXPECT_EQ(QDir(m_pasta + QStringLiteral("/controle_rede.sessoes")).entryList({QStringLiteral("*.vida")}, QDir::Files).size(), 1);
 }
 
 TEST_F(DuasEstacoes, ConexoesDeProcessosDiferentesEReusoSoQuandoTodasOcupadas)
@@ -99,10 +102,11 @@ TEST_F(DuasEstacoes, ConexoesDeProcessosDiferentesEReusoSoQuandoTodasOcupadas)
     // ... and only when every other number is taken is the dead station's number taken over.
     {
         TSessaoErp s;
-        s.abre(m_pasta);
+        s.abreConfigurado(m_pasta);
         QSqlQuery q(s.bd(ConexaoErp::Controle));
         ASSERT_TRUE(q.exec(QStringLiteral("BEGIN")));
-        q.prepare(QStringLiteral("INSERT INTO \"N_CADASTRO.LOGNET\" (Chapa, NConexao) VALUES ('9999', ?)"));
+        q.prepare(QStringLiteral("INSERT INTO %1 (\"Chapa\", \"NConexao\") VALUES ('9999', ?)")
+                      .arg(s.tabelaQualificada(QStringLiteral("N_CADASTRO"), QStringLiteral("LOGNET"))));
         for (int n = 2; n <= 99; ++n) {
             q.addBindValue(n);
             ASSERT_TRUE(q.exec());

@@ -31,9 +31,11 @@ protected:
 
 TEST_F(Queda, EstacaoMortaNoMeioDaPostagemDeixaCadaNotaInteiraOuAusente)
 {
+    if (noServidor())
+        GTEST_SKIP() << "arquivos do banco embutido (no servidor, a transação morre com a conexão)";
     {
         TSessaoErp s;
-        s.abre(m_pasta);
+        s.abreConfigurado(m_pasta);
         TTabelaErp sdEstq(&s, QStringLiteral("SdEstq"), QStringLiteral("N_ESTOQUE"), QStringLiteral("SDESTQ"));
         sdEstq.Open();
         sdEstq.Append();
@@ -68,7 +70,7 @@ TEST_F(Queda, EstacaoMortaNoMeioDaPostagemDeixaCadaNotaInteiraOuAusente)
             pasta = nova;
         }
         TSessaoErp s;
-        s.abre(pasta);
+        s.abreConfigurado(pasta);
         {
             QSqlQuery q(s.bd());
             ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA integrity_check")));

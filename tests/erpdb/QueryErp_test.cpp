@@ -164,7 +164,7 @@ TEST_F(Consulta, ConsultaAbertaNaoImpedeOutraEstacaoDeGravar)
     aberta.Open(); // stays open, standing on its first row
 
     TSessaoErp outra;
-    outra.abre(m_pasta);
+    outra.abreConfigurado(m_pasta);
     TQueryErp grava(&outra, QStringLiteral("N_VENDAS"));
     grava.SetSQL(QStringLiteral("insert into ESTADOS (UF) values ('PR')"));
     EXPECT_EQ(grava.ExecSQL(), 1);

@@ -296,9 +296,11 @@ TEST_F(Cursor, TabelaOuArquivoAusenteDizOQueFalta)
         EXPECT_EQ(e.ErrorCode(), CodigoErroBanco::NoSuchTable);
         EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Tabela NCM não encontrada no módulo ESTOQUE"))) << e.what();
     }
+    if (noServidor())
+        return; // the rest is about the embedded file
     sessao.fecha();
     ASSERT_TRUE(QFile::remove(arquivoDados()));
-    sessao.abre(m_pasta);
+    sessao.abreConfigurado(m_pasta);
     TTabelaErp titulos(&sessao, QStringLiteral("Titulos"), QStringLiteral("N_CTAPAG"), QStringLiteral("TITULOS.DB"));
     try {
         titulos.Open();
@@ -311,6 +313,8 @@ TEST_F(Cursor, TabelaOuArquivoAusenteDizOQueFalta)
 
 TEST_F(Cursor, ArquivoDanificadoDizQueEstaDanificado)
 {
+    if (noServidor())
+        GTEST_SKIP() << "arquivo do banco embutido";
     sessao.fecha();
     {
         QFile::remove(arquivoDados() + QStringLiteral("-wal"));
@@ -319,7 +323,7 @@ TEST_F(Cursor, ArquivoDanificadoDizQueEstaDanificado)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(QByteArray(4096, 'Z'));
     }
-    sessao.abre(m_pasta); // the program still starts, and says why the tables are missing
+    sessao.abreConfigurado(m_pasta); // the program still starts, and says why the tables are missing
     TTabelaErp movCont(&sessao, QStringLiteral("MovCont"), QStringLiteral("N_CTACOR"), QStringLiteral("MOVCONT"));
     try {
         movCont.Open();
@@ -333,6 +337,8 @@ TEST_F(Cursor, ArquivoDanificadoDizQueEstaDanificado)
 
 TEST_F(Cursor, ArquivoSomenteLeituraRecusaGravarComMensagemClara)
 {
+    if (noServidor())
+        GTEST_SKIP() << "arquivo do banco embutido";
     // Read-only through the backend: the same refusal a write-protected file gives.
     {
         QSqlQuery q(sessao.bd());
@@ -352,6 +358,8 @@ TEST_F(Cursor, ArquivoSomenteLeituraRecusaGravarComMensagemClara)
 
 TEST_F(Cursor, DiscoCheioDizQueODiscoEstaCheioENadaGravadoSePerde)
 {
+    if (noServidor())
+        GTEST_SKIP() << "arquivo do banco embutido";
     TTabelaErp notaV(&sessao, QStringLiteral("NotaV"), QStringLiteral("N_VENDAS"), QStringLiteral("NOTAV"));
     notaV.Open();
     parcela(notaV, QStringLiteral("000001"), QStringLiteral("1"), 5);

@@ -44,6 +44,8 @@ TEST_F(DadosTest, SetComandoTentaCincoVezes)
 
 TEST_F(DadosTest, SetComandoDesisteDaTabelaTravadaPorOutraEstacao)
 {
+    if (erp.dm->Sessao().ehServidor())
+        GTEST_SKIP() << "arquivo do banco embutido travado por outra conexão";
     {
         // Another station holds the ERP's data for writing during the whole command, longer
         // than this station waits.

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
+#include "../erpdb/ErpServidorTeste.h"
 #include "erpdb/CriaErp.h"
 #include "erpdb/Dialeto.h"
 #include "erpdb/QueryErp.h"
@@ -48,7 +49,13 @@ ErpTeste::ErpTeste()
     UiPort::define(&ui);
     TLog::DefineInstancia(&log);
     Espera::DefineFuncao([this](int ms) { pausas.append(ms); });
-    copiaPasta(erpModelo(), dir.path());
+    // The PostgreSQL run of the suite: a fresh ERP database of the test server instead.
+    if (ErpServidorTeste::ativo() && !ErpServidorTeste::servidor().isEmpty()) {
+        conexao = ErpServidorTeste::novoErp();
+        qputenv("LUMEXO_ERP_CONEXAO", conexao.toUtf8());
+    } else {
+        copiaPasta(erpModelo(), dir.path());
+    }
     dm = std::make_unique<TDM_BDE>(QStringList{QStringLiteral("Q")}, sys);
     if (!dm->Sessao().ativa())
         ADD_FAILURE() << "sessão do ERP de teste não abriu: " << ui.textosMensagens().join(" | ").toStdString();
@@ -57,6 +64,9 @@ ErpTeste::ErpTeste()
 ErpTeste::~ErpTeste()
 {
     dm.reset();
+    qunsetenv("LUMEXO_ERP_CONEXAO");
+    if (!conexao.isEmpty())
+        ErpServidorTeste::apaga(conexao);
     Espera::DefineFuncao({});
     TLog::DefineInstancia(nullptr);
     UiPort::define(nullptr);
@@ -92,12 +102,10 @@ QList<QVariantList> ErpTeste::consulta(const QString &alias, const QString &sql,
 void ErpTeste::recriaTabela(const TabelaEsquema &layout)
 {
     QSqlQuery q(dm->Sessao().bd());
-    const QString qualificada = Dialeto::tabelaQualificada(layout.alias, layout.tabela);
+    const QString qualificada = dm->Sessao().tabelaQualificada(layout.alias, layout.tabela);
     if (!q.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(qualificada)))
         ADD_FAILURE() << q.lastError().text().toStdString();
-    QString ddl = CriaErp::ddlTabela(layout);
-    ddl.replace(QStringLiteral("CREATE TABLE %1").arg(Dialeto::identificador(layout.tabela)),
-                QStringLiteral("CREATE TABLE %1").arg(qualificada));
+    const QString ddl = dm->Sessao().ehServidor() ? CriaErp::ddlTabelaPostgres(layout) : CriaErp::ddlTabela(layout);
     if (!q.exec(ddl))
         ADD_FAILURE() << q.lastError().text().toStdString() << " / " << ddl.toStdString();
     dm->Sessao().esqueceEstruturas();

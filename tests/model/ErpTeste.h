@@ -28,6 +28,7 @@ public:
     QStringList linhasLog() const { return log.LtLog(); }
 
     QTemporaryDir dir;
+    QString conexao; // the ERP database on the test server, in the PostgreSQL run
     UiPortRoteirizada ui;
     SaidaLogMemoria saida;
     TLog log{&saida};

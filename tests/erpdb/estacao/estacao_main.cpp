@@ -225,13 +225,13 @@ int main(int argc, char *argv[])
             return roteiro(pasta);
         if (comando == u"quedas" && args.size() >= 3) {
             TSessaoErp sessao;
-            sessao.abre(pasta);
+            sessao.abreConfigurado(pasta);
             lancaAteMorrer(sessao, args[2].toInt());
             return 0;
         }
         if (comando == u"trava" && args.size() >= 5) {
             TSessaoErp sessao;
-            sessao.abre(pasta);
+            sessao.abreConfigurado(pasta);
             TTabelaErp tabela(&sessao, QStringLiteral("t"), args[2], args[3]);
             tabela.Open();
             QVariantList chave;
@@ -250,7 +250,7 @@ int main(int argc, char *argv[])
         if (comando == u"escreve") {
             // A long write in progress: holds the store's write reservation until it ends.
             TSessaoErp sessao;
-            sessao.abre(pasta);
+            sessao.abreConfigurado(pasta);
             TTransacaoErp transacao(sessao);
             TTabelaErp estados(&sessao, QStringLiteral("Estados"), QStringLiteral("N_VENDAS"), QStringLiteral("ESTADOS"));
             estados.Open();

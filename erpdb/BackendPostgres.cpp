@@ -1,0 +1,393 @@
+#include "erpdb/BackendPostgres.h"
+
+#include <QAtomicInt>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QThread>
+
+#include "core/Log.h"
+#include "erpdb/ComandoQt.h"
+
+namespace {
+
+QAtomicInt g_conexoes;
+
+QString novoNome(const char *prefixo)
+{
+    return QStringLiteral("%1_%2").arg(QLatin1String(prefixo)).arg(g_conexoes.fetchAndAddRelaxed(1));
+}
+
+// The key of the advisory lock that serialises postings.
+constexpr qint32 kPostagemA = 0x4C554D58; // "LUMX"
+constexpr qint32 kPostagemB = 1;
+
+const QStringList &chavesConhecidas()
+{
+    static const QStringList chaves = {QStringLiteral("host"),           QStringLiteral("hostaddr"),    QStringLiteral("port"),
+                                       QStringLiteral("dbname"),         QStringLiteral("user"),        QStringLiteral("sslmode"),
+                                       QStringLiteral("sslrootcert"),    QStringLiteral("sslcert"),     QStringLiteral("sslkey"),
+                                       QStringLiteral("sslcrl"),         QStringLiteral("connect_timeout"), QStringLiteral("application_name"),
+                                       QStringLiteral("target_session_attrs"), QStringLiteral("passfile"), QStringLiteral("options")};
+    return chaves;
+}
+
+} // namespace
+
+ConexaoPostgres ConexaoPostgres::le(const QString &texto)
+{
+    ConexaoPostgres c;
+    const QString s = texto.trimmed();
+    int i = 0;
+    const int n = s.size();
+    auto erro = [](const QString &motivo) {
+        return EDBEngineError(QStringLiteral("Configuração da conexão com o servidor PostgreSQL inválida: %1.").arg(motivo),
+                              {CodigoErroBanco::NotOpen});
+    };
+    while (i < n) {
+        while (i < n && s.at(i).isSpace())
+            ++i;
+        if (i >= n)
+            break;
+        const int igual = s.indexOf(u'=', i);
+        if (igual < 0)
+            throw erro(QStringLiteral("esperado chave=valor"));
+        const QString chave = s.mid(i, igual - i).trimmed().toLower();
+        i = igual + 1;
+        while (i < n && s.at(i).isSpace())
+            ++i;
+        QString valor;
+        if (i < n && s.at(i) == u'\'') {
+            ++i;
+            while (i < n && s.at(i) != u'\'') {
+                if (s.at(i) == u'\\' && i + 1 < n)
+                    ++i;
+                valor += s.at(i++);
+            }
+            if (i >= n)
+                throw erro(QStringLiteral("aspas sem fechamento"));
+            ++i;
+        } else {
+            while (i < n && !s.at(i).isSpace())
+                valor += s.at(i++);
+        }
+        if (chave == u"password")
+            throw erro(QStringLiteral("a senha não vai na configuração; use a variável PGPASSWORD ou o arquivo ~/.pgpass"));
+        if (!chavesConhecidas().contains(chave))
+            throw erro(QStringLiteral("parâmetro \"%1\" desconhecido").arg(chave));
+        c.parametros.insert(chave, valor);
+    }
+    if (c.parametros.value(QStringLiteral("dbname")).isEmpty())
+        throw erro(QStringLiteral("falta dbname=<banco>"));
+    return c;
+}
+
+QString ConexaoPostgres::descricao() const
+{
+    QString onde = parametros.value(QStringLiteral("host"), QStringLiteral("localhost"));
+    if (parametros.contains(QStringLiteral("port")))
+        onde += u':' + parametros.value(QStringLiteral("port"));
+    QString d = QStringLiteral("banco %1 em %2").arg(parametros.value(QStringLiteral("dbname")), onde);
+    if (parametros.contains(QStringLiteral("user")))
+        d += QStringLiteral(" (usuário %1)").arg(parametros.value(QStringLiteral("user")));
+    return d;
+}
+
+void ConexaoPostgres::aplica(QSqlDatabase &db) const
+{
+    QStringList opcoes;
+    for (auto it = parametros.constBegin(); it != parametros.constEnd(); ++it) {
+        if (it.key() == u"host")
+            db.setHostName(it.value());
+        else if (it.key() == u"port")
+            db.setPort(it.value().toInt());
+        else if (it.key() == u"dbname")
+            db.setDatabaseName(it.value());
+        else if (it.key() == u"user")
+            db.setUserName(it.value());
+        else
+            opcoes << it.key() + u'=' + it.value();
+    }
+    db.setConnectOptions(opcoes.join(u';'));
+}
+
+BackendPostgres::BackendPostgres(ConexaoPostgres conexao, int esperaMs) : m_conexao(std::move(conexao)), m_esperaMs(esperaMs) {}
+
+BackendPostgres::~BackendPostgres()
+{
+    fecha();
+}
+
+QString BackendPostgres::esquemaDoAlias(const QString &alias)
+{
+    return alias.toLower();
+}
+
+void BackendPostgres::abreConexao(const ConexaoPostgres &conexao, const QString &nome, int esperaMs)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome);
+    if (!db.isValid()) {
+        QSqlDatabase::removeDatabase(nome);
+        throw EDBEngineError(QStringLiteral("O acesso a servidores PostgreSQL não está instalado (pacote libqt6sql6-psql)."),
+                             {CodigoErroBanco::NotOpen});
+    }
+    conexao.aplica(db);
+    if (!db.open()) {
+        const QSqlError e = db.lastError();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nome);
+        throw ErroBanco::dePostgres(e, QStringLiteral("conectar ao %1").arg(conexao.descricao()));
+    }
+    QSqlQuery q(db);
+    // A row another station is writing is waited for this long, then reported as locked.
+    q.exec(QStringLiteral("SET lock_timeout = %1").arg(esperaMs));
+    q.exec(QStringLiteral("SET client_min_messages = warning"));
+}
+
+void BackendPostgres::abre(QString &indisponivel)
+{
+    fecha();
+    m_nomeControle = novoNome("lumexo_pg_controle");
+    abreConexao(m_conexao, m_nomeControle, m_esperaMs);
+    m_travas = std::make_unique<TravasPostgres>(m_nomeControle);
+    m_travas->inicia();
+    m_nomeDados = novoNome("lumexo_pg_dados");
+    m_nomeLeitura = novoNome("lumexo_pg_leitura");
+    try {
+        abreConexao(m_conexao, m_nomeDados, m_esperaMs);
+        abreConexao(m_conexao, m_nomeLeitura, m_esperaMs);
+    } catch (const EDBEngineError &e) {
+        fecha();
+        throw;
+    }
+    QSqlQuery q(bd(ConexaoErp::Dados));
+    if (!q.exec(QStringLiteral("SELECT to_regclass('n_vendas.\"NOTAC\"') IS NOT NULL")) || !q.next() || !q.value(0).toBool())
+        indisponivel = QStringLiteral("o ERP não foi criado no %1 (use \"lumexo erp criar --conexao\")").arg(m_conexao.descricao());
+}
+
+void BackendPostgres::fecha()
+{
+    if (m_travas)
+        m_travas->termina();
+    m_travas.reset();
+    for (QString *nome : {&m_nomeLeitura, &m_nomeDados, &m_nomeControle}) {
+        if (nome->isEmpty())
+            continue;
+        {
+            QSqlDatabase db = QSqlDatabase::database(*nome, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(*nome);
+        nome->clear();
+    }
+}
+
+QSqlDatabase BackendPostgres::bd(ConexaoErp conexao) const
+{
+    switch (conexao) {
+    case ConexaoErp::Controle: return QSqlDatabase::database(m_nomeControle, false);
+    case ConexaoErp::Leitura: return QSqlDatabase::database(m_nomeLeitura, false);
+    default: return QSqlDatabase::database(m_nomeDados, false);
+    }
+}
+
+void BackendPostgres::defineEspera(int ms)
+{
+    m_esperaMs = ms;
+    for (ConexaoErp c : {ConexaoErp::Dados, ConexaoErp::Controle, ConexaoErp::Leitura}) {
+        QSqlQuery q(bd(c));
+        q.exec(QStringLiteral("SET lock_timeout = %1").arg(ms));
+    }
+}
+
+std::shared_ptr<ComandoBanco> BackendPostgres::prepara(ConexaoErp conexao, const QString &sql)
+{
+    return std::make_shared<ComandoQt>(bd(conexao), sql, [](const QSqlError &e, const QString &ctx) { return ErroBanco::dePostgres(e, ctx); });
+}
+
+SqlTraduzido BackendPostgres::traduz(const QString &sql, const QString &aliasPadrao) const
+{
+    return Dialeto::paraPostgres(sql, aliasPadrao);
+}
+
+QString BackendPostgres::tabelaQualificada(const QString &alias, const QString &tabela) const
+{
+    return Dialeto::tabelaQualificadaPostgres(alias, tabela);
+}
+
+QString BackendPostgres::textoInsercao(const QString &qualificada, const QStringList &colunas, bool devolveIdentidade) const
+{
+    QStringList marcas;
+    for (qsizetype i = 0; i < colunas.size(); ++i)
+        marcas << QStringLiteral("?");
+    QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(qualificada, colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+    if (devolveIdentidade)
+        sql += QStringLiteral(" RETURNING ") + Dialeto::identificador(colunaIdentidade());
+    return sql;
+}
+
+void BackendPostgres::executa(ConexaoErp conexao, const QString &sql, const QString &contexto)
+{
+    QSqlQuery q(bd(conexao));
+    if (!q.exec(sql))
+        throw ErroBanco::dePostgres(q.lastError(), contexto);
+}
+
+void BackendPostgres::iniciaTransacao()
+{
+    executa(ConexaoErp::Dados, QStringLiteral("BEGIN"), QStringLiteral("iniciar a transação"));
+    // Postings one at a time, as on the embedded backend: wait for another station's posting,
+    // telling so in the log after a second.
+    QElapsedTimer relogio;
+    relogio.start();
+    bool avisado = false;
+    while (true) {
+        QSqlQuery q(bd(ConexaoErp::Dados));
+        q.prepare(QStringLiteral("SELECT pg_try_advisory_xact_lock(?, ?)"));
+        q.addBindValue(kPostagemA);
+        q.addBindValue(kPostagemB);
+        if (!q.exec() || !q.next()) {
+            const QSqlError e = q.lastError();
+            QSqlQuery(bd(ConexaoErp::Dados)).exec(QStringLiteral("ROLLBACK"));
+            throw ErroBanco::dePostgres(e, QStringLiteral("iniciar a transação"));
+        }
+        if (q.value(0).toBool())
+            return;
+        const qint64 passados = relogio.elapsed();
+        if (passados >= m_esperaMs) {
+            QSqlQuery(bd(ConexaoErp::Dados)).exec(QStringLiteral("ROLLBACK"));
+            throw ErroBanco::ocupado(QStringLiteral("iniciar a transação"));
+        }
+        if (!avisado && passados >= 1000) {
+            avisado = true;
+            Log().Texto().Atencao(QStringLiteral("banco de dados do ERP em uso: aguardando outra estação (até %1 s)...").arg(m_esperaMs / 1000));
+        }
+        QThread::msleep(passados < 100 ? 2 : 20);
+    }
+}
+
+void BackendPostgres::confirmaTransacao()
+{
+    executa(ConexaoErp::Dados, QStringLiteral("COMMIT"), QStringLiteral("confirmar a transação"));
+}
+
+void BackendPostgres::desfazTransacao()
+{
+    executa(ConexaoErp::Dados, QStringLiteral("ROLLBACK"), QStringLiteral("desfazer a transação"));
+}
+
+void BackendPostgres::criaSavepoint(const QString &nome)
+{
+    executa(ConexaoErp::Dados, QStringLiteral("SAVEPOINT ") + nome, QStringLiteral("iniciar a transação"));
+}
+
+void BackendPostgres::liberaSavepoint(const QString &nome)
+{
+    executa(ConexaoErp::Dados, QStringLiteral("RELEASE SAVEPOINT ") + nome, QStringLiteral("confirmar a transação"));
+}
+
+void BackendPostgres::desfazSavepoint(const QString &nome)
+{
+    executa(ConexaoErp::Dados, QStringLiteral("ROLLBACK TO SAVEPOINT ") + nome, QStringLiteral("desfazer a transação"));
+    executa(ConexaoErp::Dados, QStringLiteral("RELEASE SAVEPOINT ") + nome, QStringLiteral("desfazer a transação"));
+}
+
+EDBEngineError BackendPostgres::erro(const QSqlError &e, const QString &contexto) const
+{
+    return ErroBanco::dePostgres(e, contexto);
+}
+
+QString BackendPostgres::tipoPostgres(const ColunaEsquema &col)
+{
+    switch (col.tipo) {
+    case 'S': return QStringLiteral("SMALLINT");
+    case 'I': return QStringLiteral("INTEGER");
+    case 'N': return QStringLiteral("DOUBLE PRECISION");
+    case '$': return QStringLiteral("NUMERIC(19,4)");
+    case 'D': return QStringLiteral("DATE");
+    case 'T': return QStringLiteral("TIMESTAMP");
+    case 'L': return QStringLiteral("lumexo_logico"); // a SMALLINT domain: 0/1 as on the embedded backend
+    case 'M': return QStringLiteral("TEXT");
+    default: return QStringLiteral("VARCHAR(%1)").arg(col.largura > 0 ? col.largura : 20);
+    }
+}
+
+QString BackendPostgres::tipoDeclarado(const ColunaEsquema &col) const
+{
+    return tipoPostgres(col);
+}
+
+std::shared_ptr<TabelaEsquema> BackendPostgres::estruturaViva(const QString &alias, const QString &tabela)
+{
+    QString nome = CatalogoEsquema::nomeNormalizado(tabela.trimmed());
+    const TabelaEsquema *catalogo = CatalogoEsquema::padrao().tabela(alias, nome);
+    QSqlQuery q(bd(ConexaoErp::Controle));
+    q.prepare(QStringLiteral("SELECT a.attname, format_type(a.atttypid, a.atttypmod), COALESCE(array_position(i.indkey::int2[], a.attnum), 0)"
+                             " FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace"
+                             " LEFT JOIN pg_index i ON i.indrelid = c.oid AND i.indisprimary"
+                             " WHERE n.nspname = ? AND c.relname = ? AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"));
+    q.addBindValue(esquemaDoAlias(alias));
+    q.addBindValue(nome);
+    if (!q.exec())
+        throw ErroBanco::dePostgres(q.lastError(), QStringLiteral("ler a estrutura da tabela %1").arg(tabela));
+    auto t = std::make_shared<TabelaEsquema>();
+    t->alias = alias.toUpper();
+    t->tabela = nome;
+    QList<QPair<int, QString>> chaves;
+    while (q.next()) {
+        ColunaEsquema c;
+        c.nome = q.value(0).toString();
+        if (c.nome == colunaIdentidade())
+            continue;
+        const ColunaEsquema *declarada = catalogo ? catalogo->coluna(c.nome) : nullptr;
+        const QString tipo = q.value(1).toString();
+        // The catalogue's type where the column is the catalogue's (the DDL came from it);
+        // otherwise the server's type.
+        if (declarada && tipoPostgres(*declarada).compare(tipo, Qt::CaseInsensitive) != 0 && !tipo.startsWith(QLatin1String("character varying")))
+            declarada = nullptr;
+        if (declarada) {
+            c.tipo = declarada->tipo;
+            c.largura = declarada->largura;
+            if (tipo.startsWith(QLatin1String("character varying(")))
+                c.largura = tipo.mid(18, tipo.size() - 19).toInt();
+        } else if (tipo.startsWith(QLatin1String("character varying"))) {
+            c.tipo = 'A';
+            c.largura = tipo.contains(u'(') ? tipo.mid(18, tipo.size() - 19).toInt() : 255;
+        } else if (tipo == u"smallint") {
+            c.tipo = 'S';
+        } else if (tipo == u"integer" || tipo == u"bigint") {
+            c.tipo = 'I';
+        } else if (tipo == u"double precision" || tipo == u"real") {
+            c.tipo = 'N';
+        } else if (tipo.startsWith(QLatin1String("numeric"))) {
+            c.tipo = '$';
+        } else if (tipo == u"date") {
+            c.tipo = 'D';
+        } else if (tipo.startsWith(QLatin1String("timestamp"))) {
+            c.tipo = 'T';
+        } else if (tipo == u"boolean" || tipo == u"lumexo_logico") {
+            c.tipo = 'L';
+        } else if (tipo == u"text") {
+            c.tipo = 'M';
+        } else {
+            c.tipo = 'A';
+            c.largura = 255;
+        }
+        const int pk = q.value(2).toInt();
+        c.chave = pk > 0;
+        if (pk > 0)
+            chaves.append({pk, c.nome});
+        t->colunas.append(c);
+    }
+    if (t->colunas.isEmpty())
+        return nullptr;
+    std::sort(chaves.begin(), chaves.end());
+    for (const auto &k : chaves)
+        t->chave.append(k.second);
+    return t;
+}
+
+QString BackendPostgres::comparaTexto(const QString &coluna, bool semCaixa, bool parcial) const
+{
+    const QString alvo = parcial ? QStringLiteral("substr(%1, 1, length(CAST(? AS TEXT)))").arg(coluna) : coluna;
+    return semCaixa ? QStringLiteral("lower(%1) = lower(CAST(? AS TEXT))").arg(alvo) : QStringLiteral("%1 = CAST(? AS TEXT)").arg(alvo);
+}
