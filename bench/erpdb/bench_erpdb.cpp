@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "erpdb/BackendPostgres.h"
 #include "erpdb/CriaErp.h"
 #include "erpdb/SessaoErp.h"
 #include "erpdb/TabelaErp.h"
@@ -84,9 +85,86 @@ Ambiente &ambiente()
     return a;
 }
 
+// The same 100,000 products on the PostgreSQL server named by LUMEXO_TESTE_PG (a database of its
+// own, dropped at the end), over its Unix socket: the second column of the side-by-side report.
+struct AmbientePostgres {
+    QString banco = QStringLiteral("lumexo_bench_%1").arg(QCoreApplication::applicationPid());
+    QString conexao;
+    TSessaoErp sessao;
+
+    static QString servidor() { return qEnvironmentVariable("LUMEXO_TESTE_PG"); }
+    static void administra(const QString &sql)
+    {
+        {
+            BackendPostgres::abreConexao(ConexaoPostgres::le(servidor()), QStringLiteral("bench_admin"), 60000);
+            QSqlQuery q(QSqlDatabase::database(QStringLiteral("bench_admin"), false));
+            q.exec(sql);
+        }
+        QSqlDatabase::database(QStringLiteral("bench_admin"), false).close();
+        QSqlDatabase::removeDatabase(QStringLiteral("bench_admin"));
+    }
+    AmbientePostgres()
+    {
+        ConexaoPostgres c = ConexaoPostgres::le(servidor());
+        c.parametros.insert(QStringLiteral("dbname"), banco);
+        for (auto it = c.parametros.constBegin(); it != c.parametros.constEnd(); ++it)
+            conexao += it.key() + u'=' + it.value() + u' ';
+        administra(QStringLiteral("CREATE DATABASE %1").arg(banco));
+        CriaErp::criarNoServidor(conexao);
+        sessao.abrePostgres(conexao);
+        QSqlQuery q(sessao.bd());
+        q.exec(QStringLiteral("INSERT INTO n_estoque.\"ITENS\" (\"Codigo do Item\", \"Descricao do Item\", \"Codigo de Barras\", \"Referencia\","
+                              " \"Unidade Fiscal\", \"NCM\", \"Inativo\", \"PIS_Aliquota\")"
+                              " SELECT lpad(i::text, 10, '0'), 'PRODUTO ' || i, '789' || lpad(i::text, 10, '0'), 'R' || i, 'UN', '61091000', 'N', 1.65"
+                              " FROM generate_series(0, %1) i").arg(kRegistros - 1));
+        q.exec(QStringLiteral("ANALYZE"));
+    }
+    ~AmbientePostgres()
+    {
+        sessao.fecha();
+        administra(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(banco));
+    }
+    void limpa()
+    {
+        QSqlQuery q(sessao.bd());
+        q.prepare(QStringLiteral("DELETE FROM n_estoque.\"ITENS\" WHERE \"Codigo do Item\" >= ?"));
+        q.addBindValue(codigo(kRegistros));
+        q.exec();
+    }
+};
+
+AmbientePostgres &ambientePostgres()
+{
+    static AmbientePostgres a;
+    return a;
+}
+
+// The session of the run: 0 the embedded ERP, 1 the PostgreSQL server (skipped without one).
+TSessaoErp *sessaoDe(benchmark::State &state)
+{
+    if (state.range(0) == 0)
+        return &ambiente().sessao;
+    if (AmbientePostgres::servidor().isEmpty()) {
+        state.SkipWithError("sem servidor PostgreSQL (LUMEXO_TESTE_PG)");
+        return nullptr;
+    }
+    return &ambientePostgres().sessao;
+}
+
+void limpa(benchmark::State &state)
+{
+    if (state.range(0) == 0)
+        ambiente().limpa();
+    else
+        ambientePostgres().limpa();
+}
+
 void BM_IrParaChave(benchmark::State &state)
 {
-    TTabelaErp itens(&ambiente().sessao, QStringLiteral("Itens"), QStringLiteral("N_ESTOQUE"), QStringLiteral("ITENS"));
+    TSessaoErp *sessao = sessaoDe(state);
+    if (!sessao)
+        return;
+    TTabelaErp itens(sessao, QStringLiteral("Itens"), QStringLiteral("N_ESTOQUE"), QStringLiteral("ITENS"));
     itens.Open();
     auto *rng = QRandomGenerator::global();
     for (auto _ : state) {
@@ -95,11 +173,14 @@ void BM_IrParaChave(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_IrParaChave);
+BENCHMARK(BM_IrParaChave)->ArgName("postgresql")->Arg(0)->Arg(1);
 
 void BM_LocateCodigoDeBarras(benchmark::State &state)
 {
-    TTabelaErp itens(&ambiente().sessao, QStringLiteral("Itens"), QStringLiteral("N_ESTOQUE"), QStringLiteral("ITENS"));
+    TSessaoErp *sessao = sessaoDe(state);
+    if (!sessao)
+        return;
+    TTabelaErp itens(sessao, QStringLiteral("Itens"), QStringLiteral("N_ESTOQUE"), QStringLiteral("ITENS"));
     itens.Open();
     auto *rng = QRandomGenerator::global();
     for (auto _ : state) {
@@ -108,7 +189,7 @@ void BM_LocateCodigoDeBarras(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_LocateCodigoDeBarras);
+BENCHMARK(BM_LocateCodigoDeBarras)->ArgName("postgresql")->Arg(0)->Arg(1);
 
 void incluiPeloCursor(TTabelaErp &itens)
 {
@@ -142,19 +223,22 @@ BENCHMARK(BM_IncluirAutocommit)->Iterations(1)->UseRealTime()->Unit(benchmark::k
 
 void BM_IncluirEmTransacao(benchmark::State &state)
 {
-    TTabelaErp itens(&ambiente().sessao, QStringLiteral("Itens"), QStringLiteral("N_ESTOQUE"), QStringLiteral("ITENS"));
+    TSessaoErp *sessao = sessaoDe(state);
+    if (!sessao)
+        return;
+    TTabelaErp itens(sessao, QStringLiteral("Itens"), QStringLiteral("N_ESTOQUE"), QStringLiteral("ITENS"));
     itens.Open();
     for (auto _ : state) {
-        TTransacaoErp t(ambiente().sessao);
+        TTransacaoErp t(*sessao);
         incluiPeloCursor(itens);
         t.commit();
         state.PauseTiming();
-        ambiente().limpa();
+        limpa(state);
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kNovas);
 }
-BENCHMARK(BM_IncluirEmTransacao)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IncluirEmTransacao)->ArgName("postgresql")->Arg(0)->Arg(1)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_ReferenciaSqlite3EmTransacao(benchmark::State &state)
 {

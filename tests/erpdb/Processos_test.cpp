@@ -79,8 +79,9 @@ TEST_F(DuasEstacoes, TravaDeUmProcessoMortoNaoBloqueia)
     dm.NotaC.SetValue(QStringLiteral("Situacao"), QStringLiteral("X"));
     EXPECT_TRUE(dm.LockRecord(dm.NotaC, TTipoNaveg::tnSalvar, false));
     // The dead station's session file was cleared when this one started: only ours is left.
-    if (!noServidor())
+    if (!noServidor()) {
         EXPECT_EQ(QDir(m_pasta + QStringLiteral("/controle_rede.sessoes")).entryList({QStringLiteral("*.vida")}, QDir::Files).size(), 1);
+    }
 }
 
 TEST_F(DuasEstacoes, ConexoesDeProcessosDiferentesEReusoSoQuandoTodasOcupadas)
