@@ -67,6 +67,19 @@ TEST(ComandoErpDemo, PastaComConteudoRecusada)
     EXPECT_TRUE(arquivo.erros.contains(QStringLiteral("não uma pasta"))) << arquivo.erros.toStdString();
 }
 
+// A folder that cannot be made is an error of the run (status 1), told in Portuguese.
+TEST(ComandoErpDemo, PastaQueNaoPodeSerCriada)
+{
+    QTemporaryDir dir;
+    QFile f(dir.path() + QStringLiteral("/arquivo"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const Execucao e = lumexo({QStringLiteral("erp"), QStringLiteral("demo"), f.fileName() + QStringLiteral("/erp")});
+    EXPECT_EQ(e.status, 1);
+    EXPECT_TRUE(e.erros.contains(QStringLiteral("Não foi possível criar"))) << e.erros.toStdString();
+    EXPECT_FALSE(QFileInfo(f.fileName()).isDir());
+}
+
 TEST(ComandoErpDemo, OpcoesInvalidas)
 {
     struct Caso {

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include "app/cli/demo/AmostrasDemo.h"
 #include "app/cli/demo/CatalogoDemo.h"
 #include "core/ArquivoIni.h"
@@ -41,7 +43,7 @@ void configuracao(const QString &arquivo, const QString &pastaNFe, const char *d
     ArquivoIni::Grava(arquivo, secao, QStringLiteral("CONDPAGTO"), QLatin1String(CadastrosDemo::kCondicaoPadrao));
 }
 
-QString leiaMe(const Opcoes &o, const QList<AmostrasDemo::Arquivo> &arquivos)
+QString leiaMe(const Opcoes &o, const QString &raiz, const QList<AmostrasDemo::Arquivo> &arquivos)
 {
     const auto &emp = CatalogoDemo::empresas();
     QString t;
@@ -57,12 +59,19 @@ QString leiaMe(const Opcoes &o, const QList<AmostrasDemo::Arquivo> &arquivos)
              .arg(o.produtos)
              .arg(o.clientes)
              .arg(o.mes.toString(QStringLiteral("MM/yyyy")));
-    t += QStringLiteral("\nImportar as notas da pasta NFe (prova a seco com --seco):\n"
-                        "  lumexo lote --drive PASTA --ini PASTA/TarvoLumexoVenda.ini --pasta PASTA/NFe\n"
-                        "A nota de entrada fica em NFe/Entrada e usa a destinação de compra:\n"
-                        "  lumexo lote --drive PASTA --ini PASTA/TarvoLumexoVenda-Entrada.ini --pasta PASTA/NFe/Entrada\n");
-    t += QStringLiteral("\nArquivos (em ordem de importação):\n");
-    for (const AmostrasDemo::Arquivo &a : arquivos) {
+    const QString p = QDir::toNativeSeparators(raiz), s = QDir::separator();
+    t += QStringLiteral("\nImportar as notas da pasta NFe (prova a seco, sem gravar nada, com --seco):\n"
+                        "  lumexo lote --drive %1 --ini %1%2TarvoLumexoVenda.ini --pasta %1%2NFe\n"
+                        "A nota de entrada fica em NFe%2Entrada e usa a destinação de compra:\n"
+                        "  lumexo lote --drive %1 --ini %1%2TarvoLumexoVenda-Entrada.ini --pasta %1%2NFe%2Entrada\n")
+             .arg(p, s);
+    // In the order the batch run takes them: by name, the entry folder last.
+    QList<AmostrasDemo::Arquivo> ordem = arquivos;
+    std::sort(ordem.begin(), ordem.end(), [](const AmostrasDemo::Arquivo &x, const AmostrasDemo::Arquivo &y) {
+        return std::make_pair(!x.pasta.isEmpty(), x.nome.toUtf8()) < std::make_pair(!y.pasta.isEmpty(), y.nome.toUtf8());
+    });
+    t += QStringLiteral("\nArquivos (na ordem em que o lote os importa):\n");
+    for (const AmostrasDemo::Arquivo &a : ordem) {
         t += QStringLiteral("\n  %1\n    %2\n    Resultado esperado: %3\n")
                  .arg(a.pasta.isEmpty() ? a.nome : a.pasta + QLatin1Char('/') + a.nome, a.descricao, a.esperado);
     }
@@ -139,7 +148,7 @@ Resultado gera(const Opcoes &o, const QString &raiz)
         r.iniEntrada = raiz + QStringLiteral("/TarvoLumexoVenda-Entrada.ini");
         configuracao(r.iniEntrada, r.pastaNFe + QLatin1Char('/') + QLatin1String(AmostrasDemo::kPastaEntrada),
                      CadastrosDemo::kDestinoCompra);
-        grava(raiz + QStringLiteral("/LEIA-ME.txt"), leiaMe(o, arquivos).toUtf8());
+        grava(raiz + QStringLiteral("/LEIA-ME.txt"), leiaMe(o, raiz, arquivos).toUtf8());
     }
     r.msNotas = relogio.elapsed();
     return r;
