@@ -218,7 +218,7 @@ public:
         }
     }
 
-    // The working day after `dia` (Saturdays and Sundays skipped).
+    // The day itself, or the Monday after when it falls on a weekend.
     static QDate diaUtil(QDate dia)
     {
         while (dia.dayOfWeek() > 5)
@@ -314,7 +314,6 @@ QList<Arquivo> amostras(const OpcoesDemo &o)
         aVista(n);
         r << xml(n, u("Venda à vista em dinheiro a um consumidor cadastrado; itens casados pelo código de barras."));
     }
-    QString chaveDuplicada;
     NotaDemo aPrazoAurora;
     {
         NotaDemo n = f.nota(0, dia);
@@ -329,7 +328,6 @@ QList<Arquivo> amostras(const OpcoesDemo &o)
         r << xml(n, u("Venda a prazo (30/60/90 dias, boleto) a uma empresa cadastrada, com frete e crédito de ICMS do "
                       "Simples; dois itens pelo código de barras da caixa (ITEN_BAR)."));
         aPrazoAurora = n;
-        chaveDuplicada = n.chave();
     }
     proximoDia();
     {
@@ -452,7 +450,6 @@ QList<Arquivo> amostras(const OpcoesDemo &o)
                      u("A mesma nota a prazo da Aurora, salva de novo sem o protocolo: mesma chave de acesso."),
                      u("recusado: Nota já existe no sistema (numa importação de verdade; a prova a seco não grava a "
                        "primeira)")};
-        Q_UNUSED(chaveDuplicada);
     }
     {
         NotaDemo n = f.nota(0, dia, QStringLiteral("4.00"), false);
