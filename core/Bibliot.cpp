@@ -143,9 +143,34 @@ QString SoNumeros(const QString &Texto)
     return r;
 }
 
+namespace {
+
+// An alphanumeric CNPJ (12 letters or digits, at least one letter, then two check digits), upper
+// case and without its punctuation; empty for any other text.
+QString CnpjAlfanumerico(const QString &Texto)
+{
+    QString r;
+    for (const QChar c : Texto) {
+        if (ehDigito(c) || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'))
+            r += c.toUpper();
+        else if (c != u'.' && c != u'/' && c != u'-' && c != u' ')
+            return {};
+    }
+    if (r.size() != 14 || !ehDigito(r[12]) || !ehDigito(r[13]))
+        return {};
+    for (int i = 0; i < 12; ++i)
+        if (!ehDigito(r[i]))
+            return r;
+    return {};
+}
+
+} // namespace
+
 QString FormataCNPJCPF(const QString &Texto)
 {
-    QString r = SoNumeros(Texto);
+    QString r = CnpjAlfanumerico(Texto);
+    if (r.isEmpty())
+        r = SoNumeros(Texto);
     if (r.size() > 13) {
         insere(r, QStringLiteral("-"), 13);
         insere(r, QStringLiteral("/"), 9);

@@ -19,7 +19,8 @@ QString AjustaNomeCampo(const QString &NomeCampo);
 // Only the digits "0" to "9" of the text, in order.
 QString SoNumeros(const QString &Texto);
 
-// CNPJ as NN.NNN.NNN/NNNN-NN, CPF as NNN.NNN.NNN-NN; 12 or 13 digits come back bare.
+// CNPJ as NN.NNN.NNN/NNNN-NN, CPF as NNN.NNN.NNN-NN; 12 or 13 digits come back bare. An
+// alphanumeric CNPJ keeps its letters, upper-cased, in the same marks (12.ABC.345/01DE-35).
 QString FormataCNPJCPF(const QString &Texto);
 
 // CEP as NN.NNN-NNN: more than 8 digits keep the first 8, fewer are zero-filled on the left.

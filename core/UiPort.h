@@ -41,6 +41,15 @@ public:
     // Enable or disable a named page or control ("Dados", "dxbtnCarregaLote").
     virtual void habilita(const QString &nome, bool sim) { Q_UNUSED(nome); Q_UNUSED(sim); }
 
+    // Enable or disable a named page or control ("Dados", "dxbtnCarregaLote").
+    virtual void habilita(const QString &nome, bool sim) { Q_UNUSED(nome); Q_UNUSED(sim); }
+    // Make a named tab the active page of its page control.
+    virtual void paginaAtiva(const QString &nome) { Q_UNUSED(nome); }
+    // Set the text of a named label ("lbArquivo").
+    virtual void defineTexto(const QString &controle, const QString &texto) { Q_UNUSED(controle); Q_UNUSED(texto); }
+    // Point the window's editors at the staging datasets (true) or leave them showing nothing (false).
+    virtual void ligaDados(bool ligados) { Q_UNUSED(ligados); }
+
     // The port of this process; a silent one (every question answered "no") until one is set.
     static UiPort &atual();
     // Install a port for the process (not owned); nullptr restores the silent one.

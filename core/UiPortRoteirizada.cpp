@@ -1,5 +1,7 @@
 #include "core/UiPortRoteirizada.h"
 
+#include "core/Erro.h"
+#include "core/NomesTela.h"
 #include "core/UiPortTerminal.h"
 
 int UiPortRoteirizada::mensagem(const QString &texto, TTipoMensagem tipo, const TMsgBotoes &botoes, int ajuda)
@@ -38,8 +40,15 @@ void UiPortRoteirizada::progressoPosicao(int posicao)
     m_progresso.append({Progresso::Posicao, posicao});
 }
 
+void UiPortRoteirizada::confereNome(const QString &nome) const
+{
+    if (!NomesTela::conhecido(nome) && !m_nomesExtras.contains(nome))
+        throw ELumexo(QStringLiteral("A janela não tem página nem controle chamado \"%1\".").arg(nome));
+}
+
 void UiPortRoteirizada::mostraPagina(const QString &nome, bool visivel)
 {
+    confereNome(nome);
     m_paginas.append({nome, visivel});
     m_visiveis.insert(nome, visivel);
 }
@@ -62,6 +71,7 @@ QString UiPortRoteirizada::escolhePasta(const QString &titulo, const QString &pa
 
 void UiPortRoteirizada::marcaInvalido(const QString &controle, const QString &mensagem)
 {
+    confereNome(controle);
     m_historicoMarcas.append({controle, mensagem});
     if (mensagem.isEmpty())
         m_marcas.remove(controle);
@@ -85,4 +95,23 @@ int UiPortRoteirizada::naoRespondidas() const
     for (const Escolha &e : m_escolhas)
         n += e.respondida ? 0 : 1;
     return n;
+}
+
+void UiPortRoteirizada::habilita(const QString &nome, bool sim)
+{
+    confereNome(nome);
+    m_habilitacoes.append({nome, sim});
+    m_habilitados.insert(nome, sim);
+}
+
+void UiPortRoteirizada::paginaAtiva(const QString &nome)
+{
+    confereNome(nome);
+    m_ativas.append(nome);
+}
+
+void UiPortRoteirizada::defineTexto(const QString &controle, const QString &texto)
+{
+    confereNome(controle);
+    m_textos.insert(controle, texto);
 }

@@ -2,6 +2,7 @@
 #include <QHash>
 #include <QList>
 #include <QQueue>
+#include <QSet>
 #include <QStringList>
 
 #include "core/UiPort.h"
@@ -10,6 +11,8 @@
 // shows is recorded. Only questions (a message offering more than Ok) take queued answers; a
 // question met with an empty queue gets the cautious answer (Não, else Cancelar, ...; a cancelled
 // dialog for files and folders) and is recorded as unanswered.
+// Pages and controls are addressed by the names of NomesTela; any other name throws ELumexo, so a
+// misspelt name fails the test instead of doing nothing.
 class UiPortRoteirizada final : public UiPort {
 public:
     struct Mensagem {
@@ -56,6 +59,13 @@ public:
     QString escolhePasta(const QString &titulo, const QString &pastaInicial) override;
     void marcaInvalido(const QString &controle, const QString &mensagem) override;
     void observacao(const QString &texto) override { m_observacoes.append(texto); }
+    void habilita(const QString &nome, bool sim) override;
+    void paginaAtiva(const QString &nome) override;
+    void defineTexto(const QString &controle, const QString &texto) override;
+    void ligaDados(bool ligados) override { m_ligacoes.append(ligados); }
+
+    // Accepts one more page or control name (a test's own window part).
+    void conheceNome(const QString &nome) { m_nomesExtras.insert(nome); }
 
     const QList<Mensagem> &mensagens() const { return m_mensagens; }
     // The texts of the messages shown, in order.
@@ -80,6 +90,16 @@ public:
     // Every mark set or cleared, in order.
     const QList<QPair<QString, QString>> &historicoMarcas() const { return m_historicoMarcas; }
     const QStringList &observacoes() const { return m_observacoes; }
+    // Whether the page or control was last enabled (true when never mentioned).
+    bool habilitado(const QString &nome) const { return m_habilitados.value(nome, true); }
+    // Every enable/disable, in order.
+    const QList<QPair<QString, bool>> &habilitacoes() const { return m_habilitacoes; }
+    // Every page made active, in order.
+    const QStringList &paginasAtivas() const { return m_ativas; }
+    // The text a label was last given.
+    QString texto(const QString &controle) const { return m_textos.value(controle); }
+    // Every binding (true) or unbinding (false) of the window's editors, in order.
+    const QList<bool> &ligacoes() const { return m_ligacoes; }
 
 private:
     QQueue<int> m_respostas;
@@ -99,4 +119,12 @@ private:
     QHash<QString, QString> m_marcas;
     QList<QPair<QString, QString>> m_historicoMarcas;
     QStringList m_observacoes;
+    QHash<QString, bool> m_habilitados;
+    QList<QPair<QString, bool>> m_habilitacoes;
+    QStringList m_ativas;
+    QHash<QString, QString> m_textos;
+    QList<bool> m_ligacoes;
+    QSet<QString> m_nomesExtras;
+
+    void confereNome(const QString &nome) const;
 };

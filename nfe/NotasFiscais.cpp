@@ -11,6 +11,8 @@
 #include <QSet>
 #include <QStringDecoder>
 
+#include <span>
+
 namespace {
 
 // Bytes decoded as UTF-8; taken in the system code page when they are not valid UTF-8 (or decode to
@@ -140,8 +142,9 @@ bool NotaFiscal::LerXML(const QString &AXML)
     XMLAssinado = BuscaTexto::ContemSemCaixa(XMLOriginal, u"<signature") ? XMLOriginal : QString();
 
     QString texto = utf8 ? DecodificaUtf8(AXML) : AXML;
-    // "&amp;" goes first, so "&amp;lt;" ends as "<"; no later replacement brings a new '&', so only
-    // the entities present after it need a pass.
+    // Each entity is replaced once over the whole text, "&amp;" first, so "&amp;lt;" ends as "<" and
+    // "&amp;amp;" as "&amp;" (the field reader resolves one more level). Only the entities present
+    // after the first pass need one.
     if (texto.contains(u'&')) {
         SubstituiTodos(texto, QLatin1StringView(Entidades[0][0]), u"&");
         QSet<QString> presentes;
@@ -150,7 +153,7 @@ bool NotaFiscal::LerXML(const QString &AXML)
             if (pv > 0)
                 presentes.insert(texto.mid(p, pv + 1));
         }
-        for (const auto &e : Entidades)
+        for (const auto &e : std::span(Entidades).subspan(1))
             if (presentes.contains(QLatin1String(e[0])))
                 SubstituiTodos(texto, QLatin1StringView(e[0]), QString::fromUtf8(e[1]));
     }

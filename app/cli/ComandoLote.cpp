@@ -1,9 +1,251 @@
 #include "app/cli/Comandos.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
+#include <cstdio>
 
-int ComandoLote(const QStringList &)
+#include "core/Bibliot.h"
+#include "core/Erro.h"
+#include "core/Log.h"
+#include "core/SaidaLogTerminal.h"
+#include "core/Terminal.h"
+#include "core/UiPortTerminal.h"
+#include "erpdb/CaminhosErp.h"
+#include "erpdb/DM_BDE.h"
+#include "staging/CarregaArquivos.h"
+#include "staging/ImportadorNota.h"
+#include "staging/Preparacao.h"
+#include "staging/RelatorioLote.h"
+
+namespace {
+
+void uso(QTextStream &err)
 {
-    QTextStream(stderr) << "Comando ainda não disponível nesta versão.\n";
-    return 3;
+    err << "Uso: lumexo lote [--drive D] [--ini ARQUIVO] [--pasta PASTA] [--json RELATORIO] [--seco] [ARQUIVO ...]\n"
+           "Importa sem perguntas os arquivos de NF-e da pasta configurada (ou da PASTA, ou os ARQUIVOs dados).\n"
+           "  --drive D        unidade do ERP (letra, padrão V) ou pasta criada por 'lumexo erp criar'\n"
+           "  --ini ARQUIVO    arquivo de configuração (padrão: TarvoLumexoVenda.ini na pasta do programa)\n"
+           "  --pasta PASTA    pasta das notas, no lugar de CONFIG/DIRETORIONFE (nada é gravado de volta)\n"
+           "  --json ARQUIVO   grava o relatório do lote em JSON\n"
+           "  --seco           prepara cada nota e desfaz tudo no ERP; nenhum arquivo é movido\n"
+           "Saída: 0 quando todas as notas foram importadas (ou preparadas, com --seco), 1 quando alguma foi\n"
+           "recusada ou falhou, 2 para erro de uso, ERP ou pasta inexistente.\n";
+}
+
+struct Argumentos {
+    QString drive = QStringLiteral("V");
+    QString ini;
+    QString pasta;
+    QString json;
+    bool seco = false;
+    QStringList arquivos;
+};
+
+// False (with the reason in `erro`) for an unknown option or an option without its value.
+bool le(const QStringList &args, Argumentos &a, QString &erro)
+{
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        const auto valor = [&](QString &destino) {
+            if (i + 1 >= args.size() || args[i + 1].isEmpty()) {
+                erro = QStringLiteral("A opção %1 precisa de um valor.").arg(arg);
+                return false;
+            }
+            destino = args[++i];
+            return true;
+        };
+        if (arg == u"--drive") {
+            if (!valor(a.drive))
+                return false;
+        } else if (arg == u"--ini") {
+            if (!valor(a.ini))
+                return false;
+        } else if (arg == u"--pasta") {
+            if (!valor(a.pasta))
+                return false;
+        } else if (arg == u"--json") {
+            if (!valor(a.json))
+                return false;
+        } else if (arg == u"--seco") {
+            a.seco = true;
+        } else if (arg == u"--") {
+            a.arquivos += args.mid(i + 1);
+            break;
+        } else if (arg.startsWith(u'-') && arg.size() > 1) {
+            erro = QStringLiteral("Opção desconhecida: %1").arg(arg);
+            return false;
+        } else {
+            a.arquivos << QFileInfo(arg).absoluteFilePath();
+        }
+    }
+    if (!a.pasta.isEmpty() && !a.arquivos.isEmpty()) {
+        erro = QStringLiteral("Informe --pasta ou arquivos, não os dois.");
+        return false;
+    }
+    return true;
+}
+
+// The terminal port without the inner progress bars (items of one file): the batch draws its own
+// "k de n" line instead.
+class UiPortLote final : public UiPort {
+public:
+    explicit UiPortLote(UiPortTerminal &terminal) : m_terminal(terminal) {}
+    int mensagem(const QString &texto, TTipoMensagem tipo, const TMsgBotoes &botoes, int ajuda) override
+    {
+        return m_terminal.mensagem(texto, tipo, botoes, ajuda);
+    }
+    void progressoVisivel(bool) override {}
+    void progressoMaximo(int) override {}
+    void progressoPosicao(int) override {}
+    void processaMensagens() override {}
+    void ocupado(bool) override {}
+    void mostraPagina(const QString &, bool) override {}
+    void mostraAbasDetalhe(bool) override {}
+    QString escolheArquivo(const QString &t, const QString &p, const QString &f) override { return m_terminal.escolheArquivo(t, p, f); }
+    QString escolhePasta(const QString &t, const QString &p) override { return m_terminal.escolhePasta(t, p); }
+    void marcaInvalido(const QString &c, const QString &m) override { m_terminal.marcaInvalido(c, m); }
+    void observacao(const QString &) override {}
+
+private:
+    UiPortTerminal &m_terminal;
+};
+
+// The report, and "Importando k de n" on standard error while it is a terminal.
+class ObservadorTerminal final : public TObservadorLote {
+public:
+    explicit ObservadorTerminal(TRelatorioLote &relatorio) : m_relatorio(relatorio), m_terminal(EhTerminal(stderr)) {}
+    ~ObservadorTerminal() override { apaga(); }
+    void ArquivoIniciado(int k, int n, const QString &caminho) override
+    {
+        m_relatorio.ArquivoIniciado(k, n, caminho);
+        if (!m_terminal)
+            return;
+        const QByteArray linha = QStringLiteral("\rImportando %1 de %2 - %3\x1b[K").arg(k).arg(n).arg(QFileInfo(caminho).fileName()).toUtf8();
+        std::fwrite(linha.constData(), 1, size_t(linha.size()), stderr);
+        std::fflush(stderr);
+        m_desenhado = true;
+    }
+    void ArquivoCarregado(const QString &caminho, const TPreparacao &p) override { m_relatorio.ArquivoCarregado(caminho, p); }
+    void ArquivoConcluido(const QString &caminho, const TResultadoArquivo &r) override { m_relatorio.ArquivoConcluido(caminho, r); }
+    void apaga()
+    {
+        if (m_desenhado)
+            std::fputs("\r\x1b[K", stderr);
+        m_desenhado = false;
+    }
+
+private:
+    TRelatorioLote &m_relatorio;
+    bool m_terminal;
+    bool m_desenhado = false;
+};
+
+bool gravaRelatorio(const QString &caminho, const TRelatorioLote &relatorio, QTextStream &err)
+{
+    if (caminho.isEmpty())
+        return true;
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(relatorio.Json()) < 0 || !f.flush()) {
+        err << "Não foi possível gravar o relatório " << QDir::toNativeSeparators(caminho) << ": " << f.errorString() << "\n";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// lumexo lote: the batch run of the main window, without a window.
+int ComandoLote(const QStringList &args)
+{
+    QTextStream err(stderr);
+    Argumentos a;
+    QString erro;
+    if (!le(args, a, erro)) {
+        err << erro << "\n\n";
+        uso(err);
+        return 2;
+    }
+
+    // The ERP: a drive letter mapped as the desktop program maps it, or a folder made by
+    // "lumexo erp criar"/"lumexo erp demo" (then reached as drive V).
+    QString letra = a.drive;
+    if (!(a.drive.size() == 1 && a.drive.at(0).isLetter())) {
+        const QString pasta = QFileInfo(a.drive).absoluteFilePath();
+        if (!QFileInfo(pasta).isDir()) {
+            err << "ERP não encontrado: a pasta " << QDir::toNativeSeparators(pasta) << " não existe.\n";
+            return 2;
+        }
+        qputenv("LUMEXO_DRIVE_V", QFile::encodeName(pasta));
+        letra = QStringLiteral("V");
+    }
+    const QString ini = a.ini.isEmpty() ? PastaPrograma() + ArquivoConfiguracao : QFileInfo(a.ini).absoluteFilePath();
+    if (!a.ini.isEmpty() && !QFileInfo(ini).isFile()) {
+        err << "Arquivo de configuração não encontrado: " << QDir::toNativeSeparators(ini) << "\n";
+        return 2;
+    }
+    if (!a.pasta.isEmpty() && !QFileInfo(CaminhosErp::caminhoLocal(a.pasta)).isDir()) {
+        err << "Pasta de NF-e não encontrada: " << QDir::toNativeSeparators(a.pasta) << "\n";
+        return 2;
+    }
+
+    UiPortTerminal terminal(UiPortTerminal::RespostaConfirmacao::Nao, stderr);
+    UiPortLote ui(terminal);
+    UiPort::define(&ui);
+    SaidaLogTerminal saida(stdout);
+    TLog log(&saida);
+    TLog::DefineInstancia(&log);
+    struct Restaura {
+        ~Restaura()
+        {
+            TLog::DefineInstancia(nullptr);
+            UiPort::define(nullptr);
+        }
+    } restaura;
+
+    TDM_BDE dm({letra});
+    if (!dm.Sessao().ativa()) {
+        err << "ERP não encontrado na unidade " << letra << " (" << QDir::toNativeSeparators(CaminhosErp::pastaDaUnidade(letra.at(0)))
+            << ").\n";
+        return 2;
+    }
+
+    TPreparacao preparacao(&ui);
+    preparacao.Estado.ArquivoConfiguracao = ini;
+    TRelatorioLote relatorio;
+    ObservadorTerminal observador(relatorio);
+    // The import of each staged file; the posting layer's importer takes this place.
+    TImportadorPendente importador;
+    TCarregaArquivos comandos(preparacao, importador);
+
+    TCarregaArquivos::TInicioLote inicio;
+    try {
+        TPreparacao::LeCodigoCliente();
+        inicio = comandos.ExecutaLote({a.pasta, a.arquivos, a.seco}, &observador);
+    } catch (const std::exception &e) {
+        observador.apaga();
+        gravaRelatorio(a.json, relatorio, err);
+        const auto *l = dynamic_cast<const ELumexo *>(&e);
+        err << "Lote interrompido: " << (l ? l->Message() : QString::fromUtf8(e.what())) << "\n";
+        return 1;
+    }
+    observador.apaga();
+    switch (inicio) {
+    case TCarregaArquivos::TInicioLote::SemPasta:
+        err << "Nenhuma pasta de NF-e: informe --pasta ou CONFIG/DIRETORIONFE em " << QDir::toNativeSeparators(ini) << "\n";
+        return 2;
+    case TCarregaArquivos::TInicioLote::PastaInexistente:
+        err << "Pasta de NF-e não encontrada: " << QDir::toNativeSeparators(preparacao.Estado.PastaXML) << "\n";
+        return 2;
+    case TCarregaArquivos::TInicioLote::SemArquivos:
+    case TCarregaArquivos::TInicioLote::Executado:
+        break;
+    }
+    if (!gravaRelatorio(a.json, relatorio, err))
+        return 1;
+    const TRelatorioLote::Resumo t = relatorio.Totais();
+    err << "Lote: " << t.Total << " arquivo(s), " << t.Importados << " importado(s), " << t.Preparados << " preparado(s), "
+        << t.Recusados << " recusado(s), " << t.Erros << " com erro.\n";
+    return t.Recusados + t.Erros > 0 ? 1 : 0;
 }

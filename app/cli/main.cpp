@@ -16,7 +16,8 @@ const Comando kComandos[] = {
     {"ler", "ler ARQUIVO...        lê arquivos de NF-e (XML ou TXT) e imprime cada documento em JSON", &ComandoLer},
     {"erp", "erp criar DIR         cria um ERP vazio na pasta DIR\n"
             "  erp demo PASTA        cria um ERP de demonstração e uma pasta de notas de exemplo (lumexo erp para as opções)", &ComandoErp},
-    {"lote", "lote [DRIVE]          importa sem perguntas todos os arquivos da pasta configurada", &ComandoLote},
+    {"lote", "lote [--drive D] [--ini ARQ] [--pasta PASTA] [--json REL] [--seco] [ARQUIVO...]\n"
+             "                        importa sem perguntas os arquivos de NF-e da pasta (lote sem janela)", &ComandoLote},
 };
 
 void mostraAjuda(QTextStream &out)

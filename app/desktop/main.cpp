@@ -22,8 +22,8 @@ int main(int argc, char *argv[])
     // the program goes on without data access; the first activation then reports it.
     TDM_BDE dataModule(argumentos);
 
-    PassosAtivacaoErp passos;
     TfrmLumexoVenda janela(argumentos);
+    PassosAtivacaoErp passos(janela.Preparacao());
     janela.defineAtivacao(&passos);
 
     // PRODUCT SEARCH WINDOW: the hidden product search window is created here by the lookup layer.

@@ -1,17 +1,17 @@
 #pragma once
-#include <QHash>
 #include <QString>
-#include <memory>
 
 #include "app/gui/PassosAtivacao.h"
 
 class TBaseController;
+class TPreparacao;
 
-// The activation work on the real ERP: the eleven staging controllers and the installation's
-// client code read from the system table.
+// The activation work on the real ERP: the eleven staging controllers of the window's staged
+// invoice and the installation's client code read from the system table.
 class PassosAtivacaoErp final : public PassosAtivacao {
 public:
-    PassosAtivacaoErp();
+    // The staging whose datasets are built (not owned).
+    explicit PassosAtivacaoErp(TPreparacao &preparacao);
     ~PassosAtivacaoErp() override;
 
     // Builds the controller of a staging table ("NotaC" ... "NotaV"); an unknown name is an error.
@@ -24,5 +24,5 @@ public:
     TBaseController *Controlador(const QString &tabela) const;
 
 private:
-    QHash<QString, std::shared_ptr<TBaseController>> m_controladores;
+    TPreparacao &m_preparacao;
 };

@@ -32,6 +32,7 @@
 #include "app/gui/SaidaLogJanela.h"
 #include "app/gui/TfrmSplash.h"
 #include "app/gui/TraduzRecursos.h"
+#include "staging/Preparacao.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ std::pair<QTabWidget *, int> localizaAba(const QWidget *janela, const QString &n
 } // namespace
 
 TfrmLumexoVenda::TfrmLumexoVenda(const QStringList &argumentos, QWidget *parent)
-    : QMainWindow(parent), FArgumentos(argumentos)
+    : QMainWindow(parent), FArgumentos(argumentos), FPreparacao(std::make_unique<TPreparacao>())
 {
     setObjectName(QStringLiteral("frmLumexoVenda"));
     setWindowTitle(QStringLiteral("Tarvo - Lumexo - Venda"));
@@ -393,7 +394,7 @@ void TfrmLumexoVenda::closeEvent(QCloseEvent *e)
         e->ignore();
         return;
     }
-    // FValida (the staged invoice's validation) is freed by its owner in the posting layer.
+    FPreparacao->Estado.FValida.reset();
     if (FLog) {
         if (&TLog::Instancia() == FLog.get())
             TLog::DefineInstancia(nullptr);
@@ -462,6 +463,38 @@ void TfrmLumexoVenda::mostraPagina(const QString &nome, bool visivel)
     }
     if (QWidget *w = findChild<QWidget *>(nome))
         w->setVisible(visivel);
+}
+
+void TfrmLumexoVenda::habilita(const QString &nome, bool sim)
+{
+    if (const auto [tw, i] = localizaAba(this, nome); tw) {
+        tw->setTabEnabled(i, sim);
+        return;
+    }
+    if (QAction *a = findChild<QAction *>(nome)) {
+        a->setEnabled(sim);
+        return;
+    }
+    if (QWidget *w = findChild<QWidget *>(nome))
+        w->setEnabled(sim);
+    else
+        qWarning("TfrmLumexoVenda: não há página nem controle \"%s\"", qUtf8Printable(nome));
+}
+
+void TfrmLumexoVenda::paginaAtiva(const QString &nome)
+{
+    if (const auto [tw, i] = localizaAba(this, nome); tw)
+        tw->setCurrentIndex(i);
+    else
+        qWarning("TfrmLumexoVenda: não há página \"%s\"", qUtf8Printable(nome));
+}
+
+void TfrmLumexoVenda::defineTexto(const QString &controle, const QString &texto)
+{
+    if (auto *l = findChild<QLabel *>(controle))
+        l->setText(texto);
+    else
+        qWarning("TfrmLumexoVenda: não há rótulo \"%s\"", qUtf8Printable(controle));
 }
 
 void TfrmLumexoVenda::marcaInvalido(const QString &controle, const QString &mensagem)

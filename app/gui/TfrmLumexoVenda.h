@@ -15,6 +15,7 @@ class QToolButton;
 class QWidget;
 class SaidaLogJanela;
 class TLog;
+class TPreparacao;
 
 // The main window: command bar, the staged invoice's pages, the "Mensagens" log panel and the
 // status bar. It owns the process's activity log and is the process's UI port while it exists.
@@ -41,10 +42,8 @@ public:
     bool ErrO() const { return FErrO; }
     SaidaLogJanela *saidaLog() const { return FSaidaLog.get(); }
 
-    // Window's fields of the staged invoice, used by the staging and posting layers.
-    bool FImportando = false;
-    QString ProximoCodigo;
-    QString Info_Adicional;
+    // The staged invoice and the unit-level state the load, staging and import operations share.
+    TPreparacao &Preparacao() { return *FPreparacao; }
 
     // UI port with widgets.
     void progressoVisivel(bool visivel) override;
@@ -55,12 +54,18 @@ public:
     void mostraAbasDetalhe(bool mostra) override { MostraAbasDetalhe(mostra); }
     void marcaInvalido(const QString &controle, const QString &mensagem) override;
     void observacao(const QString &texto) override;
+    void habilita(const QString &nome, bool sim) override;
+    void paginaAtiva(const QString &nome) override;
+    void defineTexto(const QString &controle, const QString &texto) override;
+    void ligaDados(bool ligados) override { emit dadosLigados(ligados); }
 
 signals:
     // The first activation ended; `ok` is false when it failed (FErrO).
     void ativacaoConcluida(bool ok);
     // The bar button "Carrega XML (Ctrl+O)" was clicked: load asking single-file or folder mode.
     void carregaXmlPedido();
+    // The staging asks for the editors to show its datasets (true) or nothing (false).
+    void dadosLigados(bool ligados);
 
 protected:
     QWidget *janelaDosDialogos() override { return this; }
@@ -92,6 +97,7 @@ private:
     PassosAtivacao *FPassosAtivacao = nullptr;
     std::unique_ptr<SaidaLogJanela> FSaidaLog;
     std::unique_ptr<TLog> FLog;
+    std::unique_ptr<TPreparacao> FPreparacao;
 
     QAction *actCarregaXML = nullptr;
     QAction *actImporta = nullptr;

@@ -159,6 +159,12 @@ TEST(FormataCNPJCPF, PontuaPeloAlgoritmoDeInsercao)
         {"123", "123.-."},
         {"", "-.."},
         {"abc", "-.."},
+        // Alphanumeric CNPJ: letters kept (upper case) in the first twelve, two check digits.
+        {"12ABC34501DE35", "12.ABC.345/01DE-35"},
+        {"12.abc.345/01de-35", "12.ABC.345/01DE-35"},
+        {"12.ABC.345/01DE-35", "12.ABC.345/01DE-35"},
+        {"12ABC34501DEXY", "123.450.1-"},       // letters in the check digits: no CNPJ, digits only
+        {"12ABC34501DE3", "123.450.13-"},       // thirteen characters: no CNPJ
     };
     for (const CasoTexto &c : casos) {
         SCOPED_TRACE(c.entrada);

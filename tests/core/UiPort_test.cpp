@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 
+#include "core/Erro.h"
 #include "core/Mensagens.h"
 #include "core/UiPortRoteirizada.h"
 #include "core/UiPortTerminal.h"
@@ -96,9 +98,9 @@ TEST(UiPortRoteirizada, RegistraTudoQueFoiMostrado)
     ui.mostraPagina("Panel1", false);
     ui.mostraPagina("pcItens", false);
     ui.mostraAbasDetalhe(true);
-    ui.marcaInvalido("edCliente", u8("Cliente obrigatório"));
-    ui.marcaInvalido("edRepr", "Representante");
-    ui.marcaInvalido("edCliente", "");
+    ui.marcaInvalido("cbEmpresa", u8("Empresa obrigatória"));
+    ui.marcaInvalido("grdItens", "Item sem código");
+    ui.marcaInvalido("cbEmpresa", "");
     ui.observacao("obs");
     ui.progressoVisivel(false);
 
@@ -114,9 +116,36 @@ TEST(UiPortRoteirizada, RegistraTudoQueFoiMostrado)
     EXPECT_EQ(ui.paginas().size(), 3);
     EXPECT_EQ(ui.abasDetalhe(), QList<bool>{true});
     EXPECT_EQ(ui.marcas().size(), 1);
-    EXPECT_EQ(ui.marcas().value("edRepr"), "Representante");
+    EXPECT_EQ(ui.marcas().value("grdItens"), u8("Item sem código"));
     EXPECT_EQ(ui.historicoMarcas().size(), 3);
     EXPECT_EQ(ui.observacoes(), QStringList{"obs"});
+}
+
+TEST(UiPortRoteirizada, NomeDesconhecidoDePaginaOuControleFalha)
+{
+    UiPortRoteirizada ui;
+    // Pages by caption or object name, controls by object name: all of the window's own names.
+    ui.mostraPagina(u8("Cobrança"), false);
+    ui.habilita("tsCobranca", true);
+    ui.paginaAtiva(u8("Dados do Item"));
+    ui.defineTexto("lbArquivo", "nota.xml");
+    ui.marcaInvalido("cbEmpresa", "Informe a Empresa destino");
+    EXPECT_EQ(ui.texto("lbArquivo"), "nota.xml");
+    EXPECT_EQ(ui.paginasAtivas(), QStringList{u8("Dados do Item")});
+
+    // A misspelt name is an error, whatever the call.
+    const std::function<void()> chamadas[] = {
+        [&] { ui.mostraPagina("Cobranca", true); },
+        [&] { ui.habilita("dxbtnCarregaLotes", false); },
+        [&] { ui.paginaAtiva("Dados do item"); },
+        [&] { ui.defineTexto("lblArquivo", "x"); },
+        [&] { ui.marcaInvalido("edtEmpresa", "x"); },
+    };
+    for (const auto &chamada : chamadas)
+        EXPECT_THROW(chamada(), ELumexo);
+    // A test's own control can be made known.
+    ui.conheceNome("edtExtra");
+    EXPECT_NO_THROW(ui.marcaInvalido("edtExtra", "x"));
 }
 
 TEST(UiPortTerminal, RespondePelaRegra)
@@ -161,7 +190,7 @@ TEST(UiPortTerminal, EscreveMensagensEResposta)
         ui.progressoPosicao(5);
         ui.progressoVisivel(false);
         EXPECT_EQ(ui.escolhePasta("Selecione a pasta", "/"), QString());
-        ui.marcaInvalido("edCliente", "");
+        ui.marcaInvalido("cbEmpresa", "");
     }
     EXPECT_EQ(QString::fromUtf8(conteudo(f)),
               u8("Atenção: Arquivo inválido\n"

@@ -9,6 +9,8 @@
 #include "core/UiPortRoteirizada.h"
 #include "app/gui/PassosAtivacaoErp.h"
 #include "app/gui/TfrmLumexoVenda.h"
+#include "data/DataSetMemoria.h"
+#include "staging/Preparacao.h"
 #include "erpdb/CriaErp.h"
 #include "erpdb/DM_BDE.h"
 #include "erpdb/Sys.h"
@@ -59,7 +61,8 @@ TEST_F(AtivacaoErp, ConstroiOsOnzeControladoresELeOCodigoDoCliente)
                                .arg(dm.Sessao().tabelaQualificada(QStringLiteral("N_CADASTRO"), QStringLiteral("SYSTABLE")))));
     }
     TDM_BDE dm({QStringLiteral("Q")});
-    PassosAtivacaoErp passos;
+    TPreparacao preparacao;
+    PassosAtivacaoErp passos(preparacao);
     const QStringList log = ativa(passos);
 
     EXPECT_FALSE(m_erro) << log.join(u'\n').toStdString();
@@ -69,13 +72,16 @@ TEST_F(AtivacaoErp, ConstroiOsOnzeControladoresELeOCodigoDoCliente)
     for (const char *t : {"NotaC", "NotaCC", "NotaI", "NotaIAD", "NotaIC", "NotaICM", "NotaIDD", "NotaIDV", "NotaIG",
                           "NotaR", "NotaV"})
         EXPECT_NE(passos.Controlador(QString::fromLatin1(t)), nullptr) << t;
+    // The items carry what the document says of each item besides the ERP's columns.
+    EXPECT_TRUE(preparacao.Datasets.NotaI().HasField(QStringLiteral("CD_Barras_Item_Nota")));
 }
 
 TEST_F(AtivacaoErp, SemOBancoDoErpOPrimeiroPassoFalhaEOsComandosFicamDesligados)
 {
     // The drive folder exists but holds no ERP: the start-up already said so in a box.
     TDM_BDE dm({QStringLiteral("Q")});
-    PassosAtivacaoErp passos;
+    TPreparacao preparacao;
+    PassosAtivacaoErp passos(preparacao);
     const QStringList log = ativa(passos);
 
     EXPECT_TRUE(m_erro);

@@ -61,6 +61,28 @@ TEST(NotasFiscais, EntidadesResolvidasAntesDaLeitura)
     EXPECT_EQ(notas[0].NFe.Det[0].Prod.xProd, QStringLiteral("A < B ç Ã 'x'"));
 }
 
+// The loader replaces each entity once over the whole text and the field reader once more: an
+// escaped ampersand loses exactly two levels, never all of them.
+TEST(NotasFiscais, CadaEntidadeResolvidaUmaVezPeloCarregadorEOutraPeloCampo)
+{
+    struct Caso {
+        const char *noArquivo;
+        const char *lido;
+    };
+    const Caso casos[] = {
+        {"RISCO &amp;amp;amp; CIA", "RISCO &amp; CIA"},
+        {"RISCO &amp;amp; CIA", "RISCO & CIA"},
+        {"RISCO &amp; CIA", "RISCO & CIA"},
+        {"A &amp;amp;lt; B", "A < B"}, // the field reader resolves "&amp;" before "&lt;"
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.noArquivo);
+        TNotasFiscais notas;
+        ASSERT_TRUE(notas.LoadFromString(NFe(ComDescricao(QString::fromUtf8(c.noArquivo)))));
+        EXPECT_EQ(notas[0].NFe.Det[0].Prod.xProd, QString::fromUtf8(c.lido));
+    }
+}
+
 TEST(NotasFiscais, VariosDocumentosNoMesmoArquivo)
 {
     QTemporaryDir dir;

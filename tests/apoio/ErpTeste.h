@@ -20,6 +20,10 @@ public:
 
     // Runs a statement of the system's dialect on an alias with named values; throws on failure.
     void executa(const QString &alias, const QString &sql, const QVariantMap &valores = {});
+    // Inserts one row into a table of an alias; columns by their ERP names, in the order given.
+    void insere(const QString &alias, const QString &tabela, const QList<QPair<QString, QVariant>> &colunas);
+    // Number of rows of a table.
+    int contaLinhas(const QString &alias, const QString &tabela);
     // Rows of a query of the system's dialect, every field of each row.
     QList<QVariantList> consulta(const QString &alias, const QString &sql, const QVariantMap &valores = {});
     // Drops the table of the layout (when present) and creates it from the layout.

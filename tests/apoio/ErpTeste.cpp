@@ -82,6 +82,24 @@ void ErpTeste::executa(const QString &alias, const QString &sql, const QVariantM
     q.ExecSQL();
 }
 
+void ErpTeste::insere(const QString &alias, const QString &tabela, const QList<QPair<QString, QVariant>> &colunas)
+{
+    QStringList nomes, parametros;
+    QVariantMap valores;
+    for (int i = 0; i < colunas.size(); ++i) {
+        nomes << QStringLiteral("%1.\"%2\"").arg(tabela, colunas[i].first);
+        parametros << QStringLiteral(":p%1").arg(i);
+        valores.insert(QStringLiteral("p%1").arg(i), colunas[i].second);
+    }
+    executa(alias, QStringLiteral("insert into \":%1:%2\" (%3) values (%4)").arg(alias, tabela, nomes.join(", "), parametros.join(", ")),
+            valores);
+}
+
+int ErpTeste::contaLinhas(const QString &alias, const QString &tabela)
+{
+    return consulta(alias, QStringLiteral("select count(*) from \":%1:%2\"").arg(alias, tabela)).value(0).value(0).toInt();
+}
+
 QList<QVariantList> ErpTeste::consulta(const QString &alias, const QString &sql, const QVariantMap &valores)
 {
     TQueryErp q(&dm->Sessao(), alias);

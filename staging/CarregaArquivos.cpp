@@ -1,0 +1,293 @@
+#include "staging/CarregaArquivos.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <optional>
+
+#include "core/Erro.h"
+#include "core/Log.h"
+#include "core/Mensagens.h"
+#include "core/UiPort.h"
+#include "data/DataSetMemoria.h"
+#include "erpdb/CaminhosErp.h"
+#include "erpdb/DM_BDE.h"
+#include "erpdb/TransacaoErp.h"
+#include "staging/Preparacao.h"
+
+namespace {
+
+const char *const kPastaTrabalho = "c:\\tarvo\\Lumexo";
+const char *const kTituloPasta = "Selecione a pasta com os arquivos para importaçäo";
+const char *const kSemXml = "Näo existem XMLs para importar na pasta ";
+
+QString u8(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+
+TResultadoArquivo resultadoDaCarga(const TResultadoCarga &carga)
+{
+    return {carga.Situacao == TSituacaoCarga::Erro ? TSituacaoArquivo::Erro : TSituacaoArquivo::Recusado, carga.Motivo};
+}
+
+QString mensagemDe(const std::exception &e)
+{
+    if (const auto *l = dynamic_cast<const ELumexo *>(&e))
+        return l->Message();
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+TCarregaArquivos::TCarregaArquivos(TPreparacao &preparacao, TImportadorNota &imp) : p(preparacao), importador(imp) {}
+
+QString TCarregaArquivos::ComSeparador(const QString &pasta)
+{
+    return pasta.endsWith(QLatin1Char('/')) || pasta.endsWith(QLatin1Char('\\')) ? pasta : pasta + QLatin1Char('/');
+}
+
+void TCarregaArquivos::LimpaPastaTrabalho()
+{
+    const QString pasta = CaminhosErp::caminhoLocal(QString::fromLatin1(kPastaTrabalho));
+    QDir dir(pasta);
+    for (const QString &nome : dir.entryList({QStringLiteral("*.txt")}, QDir::Files | QDir::Hidden))
+        dir.remove(nome);
+    if (!dir.exists())
+        QDir().mkdir(pasta);
+}
+
+QStringList TCarregaArquivos::ArquivosXml(const QString &pasta)
+{
+    QStringList nomes;
+    for (const QFileInfo &f : QDir(pasta).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        if (f.fileName().endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive))
+            nomes << f.fileName();
+    // The file system's own order is not stable: the byte order of the names is.
+    std::sort(nomes.begin(), nomes.end(), [](const QString &a, const QString &b) { return a.toUtf8() < b.toUtf8(); });
+    return nomes;
+}
+
+void TCarregaArquivos::inicioComum()
+{
+    p.Estado.DescricaoDocumento = QStringLiteral("NF-e");
+    LimpaPastaTrabalho();
+}
+
+QString TCarregaArquivos::pastaConfigurada()
+{
+    TEstadoUnidade &e = p.Estado;
+    const QString secao = QStringLiteral("CONFIG"), chave = QStringLiteral("DIRETORIONFE");
+    QString pasta = e.LeConfiguracao(secao, chave);
+    if (pasta.isEmpty()) {
+        pasta = p.Ui().escolhePasta(u8(kTituloPasta), e.UltimaPastaEscolhida);
+        if (!pasta.isEmpty())
+            e.UltimaPastaEscolhida = pasta;
+        e.GravaConfiguracao(secao, chave, pasta);
+    }
+    return pasta.isEmpty() ? QString() : CaminhosErp::caminhoLocal(pasta);
+}
+
+void TCarregaArquivos::definePastas(const QString &pasta, bool criaImportado)
+{
+    TEstadoUnidade &e = p.Estado;
+    e.PastaXML = ComSeparador(pasta);
+    e.PastaImportado = e.PastaXML + QStringLiteral("Importado/");
+    if (criaImportado && !QDir(e.PastaImportado).exists())
+        QDir().mkpath(e.PastaImportado);
+}
+
+void TCarregaArquivos::dxbtnCarregaxmlClick()
+{
+    UiPort &ui = p.Ui();
+    ui.habilita(QStringLiteral("dxbtnCarregaLote"), false);
+    p.Estado.ProcessandoLote = false;
+    try {
+        p.Estado.EscolheArquivo = !TMensagens::MSG_Conf_Geral(QStringLiteral("Carregar Lote XML ?"));
+        actCarregaXMLExecute();
+    } catch (...) {
+        ui.habilita(QStringLiteral("dxbtnCarregaLote"), true);
+        throw;
+    }
+    ui.habilita(QStringLiteral("dxbtnCarregaLote"), true);
+}
+
+void TCarregaArquivos::actCarregaXMLExecute()
+{
+    inicioComum();
+    if (p.Estado.EscolheArquivo)
+        modoArquivoUnico();
+    else
+        modoPasta();
+}
+
+void TCarregaArquivos::modoArquivoUnico()
+{
+    TEstadoUnidade &e = p.Estado;
+    UiPort &ui = p.Ui();
+    const QString arquivo = ui.escolheArquivo(QStringLiteral("Selecione o XML ") + e.DescricaoDocumento, QString(),
+                                              QStringLiteral("Arquivos XML (*.XML)|*.XML|Arquivos NFE (*-nfe.XML)|*-nfe.XML|"));
+    if (arquivo.isEmpty()) {
+        ui.ocupado(false);
+        return;
+    }
+    try {
+        const QFileInfo info(arquivo);
+        if (QStringLiteral(".") + info.suffix().toUpper() != u".XML" || info.suffix().isEmpty())
+            throw ELumexo(QStringLiteral("Arquivo inválido, não carregado !"));
+        Log().Cabecalho(QStringLiteral("Carregando arquivo ") + e.DescricaoDocumento + QStringLiteral(" !"), true);
+        p.RecriaDatasets();
+        e.ArquivoXML = info.fileName();
+        e.PastaXML = ComSeparador(info.absolutePath());
+        p.CarregaNotaFiscal(arquivo);
+    } catch (...) {
+        p.FimDaCarga();
+        throw;
+    }
+    p.FimDaCarga();
+}
+
+void TCarregaArquivos::modoPasta()
+{
+    TEstadoUnidade &e = p.Estado;
+    UiPort &ui = p.Ui();
+    const QString pasta = pastaConfigurada();
+    if (pasta.isEmpty())
+        return;
+    definePastas(pasta, true);
+    try {
+        Log().Cabecalho(QStringLiteral("Carregando arquivo ") + e.DescricaoDocumento + QStringLiteral(" !"), true);
+        ui.processaMensagens();
+        const QStringList nomes = ArquivosXml(pasta);
+        if (nomes.isEmpty()) {
+            TMensagens::MSG_Atencao(u8(kSemXml) + e.PastaXML);
+            p.FimDaCarga();
+            return;
+        }
+        for (const QString &nome : nomes) {
+            e.ArquivoXML = nome;
+            Log().Texto().Simples(QStringLiteral("Carregando XML  - ") + nome);
+            p.RecriaDatasets();
+            const bool carregou = p.CarregaNotaFiscal(e.PastaXML + nome);
+            Log().Linha();
+            ui.processaMensagens();
+            // The first file that loads stays staged for review.
+            if (carregou)
+                break;
+        }
+    } catch (...) {
+        p.FimDaCarga();
+        throw;
+    }
+    p.FimDaCarga();
+}
+
+void TCarregaArquivos::actCarregaLoteExecute()
+{
+    ExecutaLote(TOpcoesLote());
+}
+
+TCarregaArquivos::TInicioLote TCarregaArquivos::ExecutaLote(const TOpcoesLote &opcoes, TObservadorLote *observador)
+{
+    TEstadoUnidade &e = p.Estado;
+    UiPort &ui = p.Ui();
+    e.DescricaoDocumento = QStringLiteral("NF-e");
+    e.EscolheArquivo = false;
+    e.ProcessandoLote = true;
+    Log().Clear();
+    LimpaPastaTrabalho();
+
+    // The files: those given, else the ".xml" entries of the folder.
+    QStringList caminhos;
+    if (opcoes.Arquivos.isEmpty()) {
+        const QString pasta = opcoes.Pasta.isEmpty() ? pastaConfigurada() : CaminhosErp::caminhoLocal(opcoes.Pasta);
+        if (pasta.isEmpty())
+            return TInicioLote::SemPasta;
+        const bool existe = QFileInfo(pasta).isDir();
+        definePastas(pasta, existe && !opcoes.Seco);
+        Log().Cabecalho(QStringLiteral("Importando Lote ") + e.DescricaoDocumento + QStringLiteral(" !"), true);
+        for (const QString &nome : ArquivosXml(pasta))
+            caminhos << e.PastaXML + nome;
+        ui.progressoPosicao(0);
+        ui.progressoMaximo(int(caminhos.size()));
+        ui.progressoVisivel(true);
+        ui.processaMensagens();
+        if (caminhos.isEmpty()) {
+            TMensagens::MSG_Atencao(u8(kSemXml) + e.PastaXML);
+            ui.progressoVisivel(false);
+            ui.ocupado(false);
+            return existe ? TInicioLote::SemArquivos : TInicioLote::PastaInexistente;
+        }
+    } else {
+        Log().Cabecalho(QStringLiteral("Importando Lote ") + e.DescricaoDocumento + QStringLiteral(" !"), true);
+        caminhos = opcoes.Arquivos;
+        ui.progressoPosicao(0);
+        ui.progressoMaximo(int(caminhos.size()));
+        ui.progressoVisivel(true);
+        ui.processaMensagens();
+    }
+
+    const int n = int(caminhos.size());
+    const auto fim = [&] {
+        if (p.Datasets.Controlador(QStringLiteral("NotaI"))) {
+            TDataSetMemoria &itens = p.Datasets.NotaI();
+            while (itens.ControlsDisabled())
+                itens.EnableControls();
+        }
+        Log().Cabecalho(QStringLiteral("Fim do processamento de Lote ") + e.DescricaoDocumento + QStringLiteral(" !"), false);
+        Log().Salvar(e.PastaBaseLogs);
+        ui.progressoVisivel(false);
+        ui.ocupado(false);
+    };
+
+    for (int k = 1; k <= n; ++k) {
+        const QString &caminho = caminhos[k - 1];
+        const QFileInfo info(caminho);
+        e.ArquivoXML = info.fileName();
+        if (!opcoes.Arquivos.isEmpty())
+            definePastas(info.absolutePath(), !opcoes.Seco && info.absoluteDir().exists());
+        if (observador)
+            observador->ArquivoIniciado(k, n, caminho);
+        bool carregado = false;
+        try {
+            Log().Texto().Simples(QStringLiteral("Importando %1 de %2").arg(k).arg(n));
+            Log().Texto().Simples(QStringLiteral("XML  - ") + e.ArquivoXML);
+            TResultadoArquivo resultado;
+            {
+                // A dry run leaves the ERP as it was: whatever the file registers is undone.
+                std::optional<TTransacaoErp> transacao;
+                if (opcoes.Seco) {
+                    if (!DM_BDE)
+                        throw ELumexo(QStringLiteral("Banco de dados do ERP não disponível."));
+                    transacao.emplace(DM_BDE->Sessao());
+                }
+                p.RecriaDatasets();
+                const bool carregou = p.CarregaNotaFiscal(caminho);
+                carregado = true;
+                if (observador)
+                    observador->ArquivoCarregado(caminho, p);
+                resultado = carregou ? importador.Importa(p, opcoes.Seco) : resultadoDaCarga(p.UltimaCarga());
+                Log().Linha();
+            }
+            if (observador)
+                observador->ArquivoConcluido(caminho, resultado);
+        } catch (const std::exception &erro) {
+            // The batch ends here; the file is reported with what it staged so far.
+            if (observador) {
+                if (!carregado)
+                    observador->ArquivoCarregado(caminho, p);
+                observador->ArquivoConcluido(caminho, {TSituacaoArquivo::Erro, mensagemDe(erro)});
+            }
+            try {
+                fim();
+            } catch (const std::exception &) {
+                // The error that ended the batch is the one to report.
+            }
+            throw;
+        }
+        ui.progressoPosicao(k);
+        ui.processaMensagens();
+    }
+    fim();
+    return TInicioLote::Executado;
+}

@@ -1,0 +1,174 @@
+#include "staging/RelatorioLote.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QLocale>
+#include <cmath>
+
+#include "core/Currency.h"
+#include "data/DataSetMemoria.h"
+#include "nfe/NFeJson.h"
+#include "staging/Preparacao.h"
+
+namespace {
+
+QByteArray numero(double v)
+{
+    return std::isfinite(v) ? QByteArray::number(v, 'g', QLocale::FloatingPointShortest) : QByteArray("0");
+}
+
+QByteArray valorJson(const QVariant &v, TFieldType tipo)
+{
+    switch (tipo) {
+    case TFieldType::ftString:
+    case TFieldType::ftMemo:
+        return TextoJson(v.isNull() ? QString() : v.toString());
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+        return QByteArray::number(v.isNull() ? qint64(0) : v.toLongLong());
+    case TFieldType::ftFloat:
+        return numero(v.isNull() ? 0.0 : v.toDouble());
+    case TFieldType::ftCurrency:
+        return numero(v.isNull() ? 0.0 : v.canConvert<Currency>() ? v.value<Currency>().toDouble() : v.toDouble());
+    case TFieldType::ftDate:
+        return v.isNull() || !v.toDate().isValid() ? QByteArray("null") : TextoJson(v.toDate().toString(QStringLiteral("yyyy-MM-dd")));
+    case TFieldType::ftDateTime:
+        return v.isNull() || !v.toDateTime().isValid() ? QByteArray("null")
+                                                      : TextoJson(v.toDateTime().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")));
+    case TFieldType::ftBoolean:
+        return v.toBool() ? QByteArray("true") : QByteArray("false");
+    }
+    return QByteArray("null");
+}
+
+// Index of a field of the dataset by name, or -1.
+QString texto(const TDataSetMemoria &ds, const char *campo)
+{
+    const int i = ds.FieldIndex(QString::fromLatin1(campo));
+    return i < 0 || ds.IsEmpty() ? QString() : ds.ValorNaLinha(0, i).toString();
+}
+
+} // namespace
+
+QString TRelatorioLote::NomeSituacao(TSituacaoArquivo situacao)
+{
+    switch (situacao) {
+    case TSituacaoArquivo::Importado: return QStringLiteral("importado");
+    case TSituacaoArquivo::Preparado: return QStringLiteral("preparado");
+    case TSituacaoArquivo::Recusado: return QStringLiteral("recusado");
+    case TSituacaoArquivo::Erro: break;
+    }
+    return QStringLiteral("erro");
+}
+
+QByteArray TRelatorioLote::LinhasJson(const TDataSetMemoria &ds)
+{
+    if (!ds.Active())
+        return "[]";
+    QByteArray r = "[";
+    for (int l = 0; l < ds.RecordCount(); ++l) {
+        r += l ? ",\n    {" : "\n    {";
+        bool primeiro = true;
+        for (int c = 0; c < ds.FieldCount(); ++c) {
+            const TCampoMemoria &campo = ds.Field(c);
+            if (campo.Lookup)
+                continue;
+            if (!primeiro)
+                r += ", ";
+            primeiro = false;
+            r += TextoJson(campo.Name) + ": " + valorJson(ds.ValorNaLinha(l, c), campo.DataType);
+        }
+        r += '}';
+    }
+    r += ds.RecordCount() ? "\n  ]" : "]";
+    return r;
+}
+
+void TRelatorioLote::ArquivoIniciado(int, int, const QString &caminho)
+{
+    Entrada e;
+    e.Arquivo = QFileInfo(caminho).fileName();
+    m_entradas.append(e);
+}
+
+TRelatorioLote::Entrada &TRelatorioLote::entrada(const QString &caminho)
+{
+    if (m_entradas.isEmpty())
+        ArquivoIniciado(0, 0, caminho);
+    return m_entradas.last();
+}
+
+void TRelatorioLote::ArquivoCarregado(const QString &caminho, const TPreparacao &preparacao)
+{
+    Entrada &e = entrada(caminho);
+    const TDatasetsPreparacao &d = preparacao.Datasets;
+    const auto json = [&d](const char *nome) -> QByteArray {
+        const QString n = QString::fromLatin1(nome);
+        return d.Controlador(n) ? LinhasJson(d.Dataset(n)) : QByteArray("[]");
+    };
+    e.NotaC = json("NotaC");
+    e.NotaI = json("NotaI");
+    e.NotaR = json("NotaR");
+    e.NotaV = json("NotaV");
+    if (d.Controlador(QStringLiteral("NotaC"))) {
+        const TDataSetMemoria &cab = d.NotaC();
+        e.Chave = texto(cab, "Chave_Acesso_NFe");
+        e.Empresa = texto(cab, "Codigo_da_Empresa");
+        e.Numero = texto(cab, "Numero_do_Documento");
+        e.Serie = texto(cab, "Serie_do_Documento");
+        e.Destinatario = texto(cab, "Codigo");
+        const int i = cab.FieldIndex(QStringLiteral("Valor_Nota_Fiscal"));
+        e.Valor = i < 0 || cab.IsEmpty() ? 0.0 : cab.ValorNaLinha(0, i).toDouble();
+    }
+}
+
+void TRelatorioLote::ArquivoConcluido(const QString &caminho, const TResultadoArquivo &resultado)
+{
+    Entrada &e = entrada(caminho);
+    e.Situacao = resultado.Situacao;
+    e.Motivo = resultado.Motivo;
+}
+
+TRelatorioLote::Resumo TRelatorioLote::Totais() const
+{
+    Resumo r;
+    for (const Entrada &e : m_entradas) {
+        ++r.Total;
+        switch (e.Situacao) {
+        case TSituacaoArquivo::Importado: ++r.Importados; break;
+        case TSituacaoArquivo::Preparado: ++r.Preparados; break;
+        case TSituacaoArquivo::Recusado: ++r.Recusados; break;
+        case TSituacaoArquivo::Erro: ++r.Erros; break;
+        }
+    }
+    return r;
+}
+
+QByteArray TRelatorioLote::Json() const
+{
+    QByteArray r = "{\"arquivos\": [";
+    for (int i = 0; i < m_entradas.size(); ++i) {
+        const Entrada &e = m_entradas[i];
+        r += i ? ",\n {" : "\n {";
+        r += "\"arquivo\": " + TextoJson(e.Arquivo);
+        r += ", \"situacao\": " + TextoJson(NomeSituacao(e.Situacao));
+        r += ", \"motivo\": " + TextoJson(e.Motivo);
+        r += ", \"chave\": " + TextoJson(e.Chave);
+        r += ", \"empresa\": " + TextoJson(e.Empresa);
+        r += ", \"numero\": " + TextoJson(e.Numero);
+        r += ", \"serie\": " + TextoJson(e.Serie);
+        r += ", \"destinatario\": " + TextoJson(e.Destinatario);
+        r += ", \"valor\": " + numero(e.Valor);
+        r += ",\n  \"notac\": " + e.NotaC;
+        r += ",\n  \"notai\": " + e.NotaI;
+        r += ",\n  \"notar\": " + e.NotaR;
+        r += ",\n  \"notav\": " + e.NotaV;
+        r += '}';
+    }
+    const Resumo t = Totais();
+    r += m_entradas.isEmpty() ? "]" : "\n]";
+    r += ",\n\"resumo\": {\"total\": " + QByteArray::number(t.Total) + ", \"importados\": " + QByteArray::number(t.Importados)
+        + ", \"preparados\": " + QByteArray::number(t.Preparados) + ", \"recusados\": " + QByteArray::number(t.Recusados)
+        + ", \"erros\": " + QByteArray::number(t.Erros) + "}}\n";
+    return r;
+}

@@ -1,0 +1,45 @@
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include "staging/CarregaArquivos.h"
+
+class TDataSetMemoria;
+
+// The report of a batch run, file by file: what became of each file, its key values and the four
+// staging datasets as the import found them (as far as they were filled for a refused file).
+class TRelatorioLote final : public TObservadorLote {
+public:
+    struct Entrada {
+        QString Arquivo; // name without folder
+        TSituacaoArquivo Situacao = TSituacaoArquivo::Erro;
+        QString Motivo;
+        QString Chave, Empresa, Numero, Serie, Destinatario;
+        double Valor = 0;
+        // The rows of NotaC, NotaI, NotaR and NotaV, each a JSON array of objects.
+        QByteArray NotaC = "[]", NotaI = "[]", NotaR = "[]", NotaV = "[]";
+    };
+    struct Resumo {
+        int Total = 0, Importados = 0, Preparados = 0, Recusados = 0, Erros = 0;
+    };
+
+    void ArquivoIniciado(int k, int n, const QString &caminho) override;
+    void ArquivoCarregado(const QString &caminho, const TPreparacao &preparacao) override;
+    void ArquivoConcluido(const QString &caminho, const TResultadoArquivo &resultado) override;
+
+    const QList<Entrada> &Entradas() const { return m_entradas; }
+    Resumo Totais() const;
+    // The whole report as UTF-8 JSON: {"arquivos": [...], "resumo": {...}}.
+    QByteArray Json() const;
+
+    // The rows of a dataset as a JSON array of objects keyed by field name: text as a string ("" when
+    // empty), numbers as numbers (0 when empty), dates "yyyy-mm-dd" or null, Booleans true/false.
+    static QByteArray LinhasJson(const TDataSetMemoria &ds);
+    // The Portuguese word of a situation ("importado", "preparado", "recusado", "erro").
+    static QString NomeSituacao(TSituacaoArquivo situacao);
+
+private:
+    Entrada &entrada(const QString &caminho);
+    QList<Entrada> m_entradas;
+};
