@@ -27,3 +27,19 @@ int TMensagens::Mostra(const QString &texto, TTipoMensagem tipo, const TMsgBotoe
 {
     return UiPort::atual().mensagem(texto, tipo, botoes, ajuda);
 }
+
+std::optional<TBotoesMensagem> TMensagens::BotaoPadrao(const TMsgBotoes &botoes)
+{
+    for (TBotoesMensagem b : {TBotoesMensagem::BtOk, TBotoesMensagem::BtSim, TBotoesMensagem::BtRepetir})
+        if (botoes.contains(b))
+            return b;
+    return std::nullopt;
+}
+
+std::optional<TBotoesMensagem> TMensagens::BotaoCancelar(const TMsgBotoes &botoes)
+{
+    for (TBotoesMensagem b : {TBotoesMensagem::BtCancelar, TBotoesMensagem::BtNao})
+        if (botoes.contains(b))
+            return b;
+    return std::nullopt;
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include <QSet>
 #include <QString>
+#include <optional>
 
 // Kinds of modal message, in the system's order.
 enum class TTipoMensagem { MsAtencao, MsErro, MsInformacao, MsConfirmacao, MsSimples };
@@ -36,4 +37,8 @@ public:
     static bool MSG_Conf_Geral(const QString &Texto_Mensagem, int Ajuda = 0);
     // General form: shows the text with the kind and buttons and returns the modal result.
     static int Mostra(const QString &texto, TTipoMensagem tipo, const TMsgBotoes &botoes, int ajuda = 0);
+    // The button Enter presses: Ok, else Sim, else Repetir; none when the dialog offers none of them.
+    static std::optional<TBotoesMensagem> BotaoPadrao(const TMsgBotoes &botoes);
+    // The button Esc presses: Cancelar, else Não; none when the dialog offers neither.
+    static std::optional<TBotoesMensagem> BotaoCancelar(const TMsgBotoes &botoes);
 };

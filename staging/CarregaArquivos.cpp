@@ -31,6 +31,13 @@ TResultadoArquivo resultadoDaCarga(const TResultadoCarga &carga)
     return {carga.Situacao == TSituacaoCarga::Erro ? TSituacaoArquivo::Erro : TSituacaoArquivo::Recusado, carga.Motivo};
 }
 
+void fechaTabelas()
+{
+    if (DM_BDE)
+        for (TTabelaErp *t : DM_BDE->Tabelas())
+            t->Close();
+}
+
 QString mensagemDe(const std::exception &e)
 {
     if (const auto *l = dynamic_cast<const ELumexo *>(&e))
@@ -269,9 +276,14 @@ TCarregaArquivos::TInicioLote TCarregaArquivos::ExecutaLote(const TOpcoesLote &o
                 resultado = carregou ? importador.Importa(p, opcoes.Seco) : resultadoDaCarga(p.UltimaCarga());
                 Log().Linha();
             }
+            // The rows a rolled-back file wrote are gone: no table component may stand on one.
+            if (opcoes.Seco)
+                fechaTabelas();
             if (observador)
                 observador->ArquivoConcluido(caminho, resultado);
         } catch (const std::exception &erro) {
+            if (opcoes.Seco)
+                fechaTabelas();
             // The batch ends here; the file is reported with what it staged so far.
             if (observador) {
                 if (!carregado)
@@ -285,6 +297,9 @@ TCarregaArquivos::TInicioLote TCarregaArquivos::ExecutaLote(const TOpcoesLote &o
             }
             throw;
         }
+        // The item loops of the file used the same bar: it shows the batch again.
+        ui.progressoMaximo(n);
+        ui.progressoVisivel(true);
         ui.progressoPosicao(k);
         ui.processaMensagens();
     }

@@ -13,6 +13,7 @@
 #include "core/Terminal.h"
 #include "core/UiPortTerminal.h"
 #include "erpdb/CaminhosErp.h"
+#include "erpdb/Catalogo.h"
 #include "erpdb/DM_BDE.h"
 #include "staging/CarregaArquivos.h"
 #include "staging/ImportadorNota.h"
@@ -205,7 +206,10 @@ int ComandoLote(const QStringList &args)
     } restaura;
 
     TDM_BDE dm({letra});
-    if (!dm.Sessao().ativa()) {
+    bool completo = dm.Sessao().ativa();
+    for (const QString &alias : CatalogoEsquema::aliases())
+        completo = completo && dm.Sessao().aliasDisponivel(alias);
+    if (!completo) {
         err << "ERP não encontrado na unidade " << letra << " (" << QDir::toNativeSeparators(CaminhosErp::pastaDaUnidade(letra.at(0)))
             << ").\n";
         return 2;
@@ -244,6 +248,15 @@ int ComandoLote(const QStringList &args)
     }
     if (!gravaRelatorio(a.json, relatorio, err))
         return 1;
+    // One line per file on standard error: what became of it and why.
+    for (const TRelatorioLote::Entrada &e : relatorio.Entradas()) {
+        err << "  " << e.Arquivo << ": " << TRelatorioLote::NomeSituacao(e.Situacao);
+        if (!e.Numero.isEmpty())
+            err << " (nota " << e.Numero << ", cliente " << e.Destinatario << ", valor " << QString::number(e.Valor, 'f', 2) << ")";
+        if (!e.Motivo.isEmpty())
+            err << " - " << QString(e.Motivo).replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
+        err << "\n";
+    }
     const TRelatorioLote::Resumo t = relatorio.Totais();
     err << "Lote: " << t.Total << " arquivo(s), " << t.Importados << " importado(s), " << t.Preparados << " preparado(s), "
         << t.Recusados << " recusado(s), " << t.Erros << " com erro.\n";

@@ -155,13 +155,8 @@ void TMensagensDialogo::criaBotoes(const TMsgBotoes &botoes)
     const int total = quantos * kPassoBotao - 4;
     int esquerda = (width() - 2 * kBorda - total) / 2;
 
-    TBotoesMensagem padrao = TBotoesMensagem::BtRepetir;
-    if (botoes.contains(TBotoesMensagem::BtOk))
-        padrao = TBotoesMensagem::BtOk;
-    else if (botoes.contains(TBotoesMensagem::BtSim))
-        padrao = TBotoesMensagem::BtSim;
-    const TBotoesMensagem cancelar =
-        botoes.contains(TBotoesMensagem::BtCancelar) ? TBotoesMensagem::BtCancelar : TBotoesMensagem::BtNao;
+    const TBotoesMensagem padrao = TMensagens::BotaoPadrao(botoes).value_or(TBotoesMensagem::BtRepetir);
+    const TBotoesMensagem cancelar = TMensagens::BotaoCancelar(botoes).value_or(TBotoesMensagem::BtNao);
 
     const QColor corBotao = tonalidade(FCorFaixa, 80);
     const int topo = (kPainelBotoes - kAlturaBotao) / 2;

@@ -32,6 +32,7 @@
 #include "app/gui/SaidaLogJanela.h"
 #include "app/gui/TfrmSplash.h"
 #include "app/gui/TraduzRecursos.h"
+#include "model/Valida.h"
 #include "staging/Preparacao.h"
 
 namespace {

@@ -4,19 +4,59 @@
 #include <QFileDialog>
 
 #include "app/gui/TMensagensDialogo.h"
+#include "core/UiPortTerminal.h"
+
+#include <QTextStream>
+
+namespace {
+bool g_semTela = false;
+QStringList g_mensagensSemTela;
+}
+
+void UiPortDialogos::DefineSemTela(bool semTela)
+{
+    g_semTela = semTela;
+}
+
+bool UiPortDialogos::SemTela()
+{
+    return g_semTela;
+}
+
+QStringList UiPortDialogos::MensagensSemTela()
+{
+    return g_mensagensSemTela;
+}
 
 int UiPortDialogos::mensagem(const QString &texto, TTipoMensagem tipo, const TMsgBotoes &botoes, int ajuda)
 {
-    return TMensagensDialogo::Executa(texto, tipo, botoes, ajuda, janelaDosDialogos());
+    if (!g_semTela)
+        return TMensagensDialogo::Executa(texto, tipo, botoes, ajuda, janelaDosDialogos());
+    // Ok closes with no result, as the dialog does.
+    int resultado = ResultadoModal::mrNone;
+    if (const auto padrao = TMensagens::BotaoPadrao(botoes); padrao && *padrao != TBotoesMensagem::BtOk)
+        resultado = TMensagensDialogo::resultadoDe(*padrao);
+    else if (!padrao)
+        if (const auto cancelar = TMensagens::BotaoCancelar(botoes))
+            resultado = TMensagensDialogo::resultadoDe(*cancelar);
+    const QString linha = UiPortTerminal::nomeTipo(tipo) + QStringLiteral(": ") + texto;
+    g_mensagensSemTela << linha;
+    QTextStream(stderr) << "LumexoVenda: " << linha << " -> " << UiPortTerminal::nomeResposta(resultado)
+                        << " (resposta automática, sem tela)\n";
+    return resultado;
 }
 
 QString UiPortDialogos::escolheArquivo(const QString &titulo, const QString &pastaInicial, const QString &filtro)
 {
+    if (g_semTela)
+        return {};
     return QFileDialog::getOpenFileName(janelaDosDialogos(), titulo, pastaInicial, filtroQt(filtro));
 }
 
 QString UiPortDialogos::escolhePasta(const QString &titulo, const QString &pastaInicial)
 {
+    if (g_semTela)
+        return {};
     return QFileDialog::getExistingDirectory(janelaDosDialogos(), titulo, pastaInicial);
 }
 

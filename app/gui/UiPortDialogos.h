@@ -1,4 +1,6 @@
 #pragma once
+#include <QStringList>
+
 #include "core/UiPort.h"
 
 class QWidget;
@@ -20,6 +22,13 @@ public:
     void mostraAbasDetalhe(bool) override {}
     void marcaInvalido(const QString &, const QString &) override {}
     void observacao(const QString &) override {}
+
+    // Without a screen nobody can click: every message is then answered by its default button (Enter's,
+    // else Esc's) and printed on standard error, and file and folder dialogs come back cancelled.
+    static void DefineSemTela(bool semTela);
+    static bool SemTela();
+    // The messages answered that way, in order.
+    static QStringList MensagensSemTela();
 
     // A file filter in either form ("Arquivos XML|*.xml|Todos|*.*" or Qt's "Arquivos XML (*.xml)")
     // in Qt's form.

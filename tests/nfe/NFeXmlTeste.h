@@ -87,4 +87,15 @@ inline QString NfeProc(const Partes &p = {}, const QString &protocolo = Protocol
         + QStringLiteral("</nfeProc>");
 }
 
+// An authorised document like NfeProc() numbered `numero`, with an access key of its own.
+inline QString NfeProcNumerada(int numero)
+{
+    Partes p;
+    p.ide.replace(QStringLiteral("<nNF>123</nNF>"), QStringLiteral("<nNF>%1</nNF>").arg(numero));
+    const QString chave = QStringLiteral("3519051234567800019555001000") + QStringLiteral("%1").arg(numero, 6, 10, QLatin1Char('0'))
+        + QStringLiteral("100000123") + QString::number(numero % 10);
+    p.id = QStringLiteral("NFe") + chave;
+    return NfeProc(p, Protocolo(chave));
+}
+
 } // namespace NFeXmlTeste

@@ -58,7 +58,7 @@ TEST_F(CasaDestinatario, NovoClientePeloTipoDeDocumento)
         Partes p;
         p.dest = c.dest;
         p.ide.replace("<nNF>123</nNF>", QString("<nNF>%1</nNF>").arg(++numero));
-        p.id = QString("NFe3519051234567800019555001000000%1100000123%2").arg(numero).arg(numero % 10);
+        p.id = "NFe3519051234567800019555001000000" + QString::number(numero) + "100000123" + QString::number(numero % 10);
         ASSERT_TRUE(carrega(grava(QString("%1.xml").arg(c.nome), NFe(p)))) << log();
         const QVariantList linha = cliente(c.cgc);
         ASSERT_FALSE(linha.isEmpty()) << log();

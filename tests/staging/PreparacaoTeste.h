@@ -12,6 +12,12 @@
 #include "data/DataSetMemoria.h"
 #include "staging/Preparacao.h"
 
+// Failures show texts as text.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
 class PreparacaoTeste : public ::testing::Test {
 protected:
     // The issuer of the documents of tests/nfe/NFeXmlTeste.h.
@@ -87,6 +93,35 @@ protected:
         return ds.ValorNaLinha(linha, i);
     }
     QVariant cab(const char *campo) { return valor(notaC(), 0, campo); }
+
+    // Expected value of a staged field: text compared exactly, numbers as floating point, dates as
+    // dates; a null expectation is an empty field (null or empty text).
+    struct Campo {
+        const char *nome;
+        QVariant valor;
+    };
+    static void confere(TDataSetMemoria &ds, int linha, const QList<Campo> &campos)
+    {
+        ASSERT_LT(linha, ds.RecordCount()) << ds.objectName().toStdString();
+        for (const Campo &c : campos) {
+            SCOPED_TRACE(ds.objectName().toStdString() + " linha " + std::to_string(linha) + " " + c.nome);
+            const QVariant v = valor(ds, linha, c.nome);
+            switch (c.valor.typeId()) {
+            case QMetaType::Double:
+            case QMetaType::Int:
+                EXPECT_NEAR(v.toDouble(), c.valor.toDouble(), 1e-9) << v.toString().toStdString();
+                break;
+            case QMetaType::QDate:
+                EXPECT_EQ(v.toDate(), c.valor.toDate());
+                break;
+            case QMetaType::UnknownType:
+                EXPECT_TRUE(v.isNull() || v.toString().isEmpty()) << v.toString().toStdString();
+                break;
+            default:
+                EXPECT_EQ(v.toString(), c.valor.toString());
+            }
+        }
+    }
     QVariant item(int linha, const char *campo) { return valor(notaI(), linha, campo); }
 
     // Lines of the activity log that contain the text.

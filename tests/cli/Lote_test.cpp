@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "core/UiPortRoteirizada.h"
+#include "erpdb/Catalogo.h"
+#include "erpdb/CriaErp.h"
+#include "erpdb/DM_BDE.h"
+#include "erpdb/QueryErp.h"
+#include "tests/nfe/NFeXmlTeste.h"
+
+// `lumexo lote` as a user runs it: a real ERP folder, a folder of NF-e files, the JSON report and
+// the exit status.
+// Failures show texts as text.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+using namespace NFeXmlTeste;
+
+QString u8(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+
+
+struct Execucao {
+    int status = -1;
+    QByteArray saida, erros;
+    QJsonObject relatorio;
+};
+
+class Lote : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        erp = dir.path() + "/erp";
+        nfe = dir.path() + "/NFe";
+        ini = dir.path() + "/lote.ini";
+        QDir().mkpath(nfe);
+        QDir().mkpath(dir.path() + "/C");
+        CriaErp::criar(erp);
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[CONFIG]\r\nDESTIN=001\r\nREPR=\r\nTBPRECO=TAB01\r\nTRANSPORT=\r\nCONDPAGTO=\r\n");
+        f.close();
+        // The registers an invoice needs, written through the ERP layer.
+        qputenv("LUMEXO_DRIVE_Q", QFile::encodeName(erp));
+        UiPort::define(&ui);
+        {
+            TDM_BDE dm({QStringLiteral("Q")});
+            ASSERT_TRUE(dm.Sessao().ativa());
+            executa(dm, "N_CADASTRO", "insert into \":N_CADASTRO:EMPRESAS\" (EMPRESAS.\"Codigo da Empresa\", EMPRESAS.\"Nome Fantasia Empresa\", "
+                                      "EMPRESAS.\"CGC Empresa\") values ('0001', 'LOJA', '12.345.678/0001-95')");
+            executa(dm, "N_VENDAS", "insert into \":N_VENDAS:DESTIN\" (DESTIN.\"Codigo da Destinacao\", DESTIN.\"CFO\", "
+                                    "DESTIN.\"Atualiza Estoque\") values ('001', '5405', 'S')");
+        }
+        UiPort::define(nullptr);
+        qunsetenv("LUMEXO_DRIVE_Q");
+    }
+
+    static void executa(TDM_BDE &dm, const char *alias, const char *sql)
+    {
+        TQueryErp q(&dm.Sessao(), QString::fromLatin1(alias));
+        q.SetSQL(QString::fromUtf8(sql));
+        q.ExecSQL();
+    }
+
+    void grava(const QString &nome, const QByteArray &conteudo)
+    {
+        QFile f(nfe + "/" + nome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+    }
+
+    QProcess *inicia(QStringList args, const QString &json = QString())
+    {
+        auto *p = new QProcess;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LUMEXO_DRIVE_C", dir.path() + "/C");
+        p->setProcessEnvironment(env);
+        p->setWorkingDirectory(dir.path());
+        if (!json.isEmpty())
+            args << "--json" << json;
+        p->start(QString::fromUtf8(LUMEXO_EXE), QStringList{"lote"} + args);
+        return p;
+    }
+
+    static Execucao termina(QProcess *p, const QString &json = QString())
+    {
+        Execucao e;
+        EXPECT_TRUE(p->waitForFinished(120000));
+        e.status = p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1;
+        e.saida = p->readAllStandardOutput();
+        e.erros = p->readAllStandardError();
+        if (!json.isEmpty()) {
+            QFile f(json);
+            if (f.open(QIODevice::ReadOnly)) {
+                QJsonParseError erro;
+                const QJsonDocument d = QJsonDocument::fromJson(f.readAll(), &erro);
+                EXPECT_EQ(erro.error, QJsonParseError::NoError) << erro.errorString().toStdString();
+                e.relatorio = d.object();
+            }
+        }
+        delete p;
+        return e;
+    }
+
+    Execucao roda(const QStringList &args, bool comJson = true)
+    {
+        const QString json = comJson ? dir.path() + "/relatorio.json" : QString();
+        QFile::remove(json);
+        return termina(inicia(args, json), json);
+    }
+
+    // Every row of every catalogued table but the connection log, as text: the ERP's content.
+    QStringList conteudoErp()
+    {
+        qputenv("LUMEXO_DRIVE_Q", QFile::encodeName(erp));
+        UiPort::define(&ui);
+        QStringList linhas;
+        {
+            TDM_BDE dm({QStringLiteral("Q")});
+            for (const TabelaEsquema &t : CatalogoEsquema::padrao().tabelas()) {
+                if (t.tabela == u"LOGNET")
+                    continue;
+                TQueryErp q(&dm.Sessao(), t.alias);
+                q.SetSQL(QString("select * from \":%1:%2\"").arg(t.alias, t.tabela));
+                q.Open();
+                for (q.First(); !q.Eof(); q.Next()) {
+                    QStringList campos;
+                    for (int i = 0; i < q.FieldDefs().size(); ++i)
+                        campos << q.ValueAt(i).toString();
+                    linhas << t.tabela + ": " + campos.join('|');
+                }
+            }
+        }
+        UiPort::define(nullptr);
+        qunsetenv("LUMEXO_DRIVE_Q");
+        linhas.sort();
+        return linhas;
+    }
+
+    // Names and contents of every file below the NF-e folder.
+    QStringList conteudoPasta() const
+    {
+        QStringList r;
+        QDirIterator it(nfe, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString c = it.next();
+            QFile f(c);
+            r << c + " " + (f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex() : "dir");
+        }
+        r.sort();
+        return r;
+    }
+
+    QStringList argsBase(bool seco = true) const
+    {
+        QStringList a{"--drive", erp, "--ini", ini, "--pasta", nfe};
+        if (seco)
+            a << "--seco";
+        return a;
+    }
+
+    QTemporaryDir dir;
+    QString erp, nfe, ini;
+    UiPortRoteirizada ui;
+};
+
+TEST_F(Lote, SecoRelataCadaArquivoENaoMudaNada)
+{
+    grava("b.xml", NfeProcNumerada(2).toUtf8());
+    grava("a.xml", NfeProcNumerada(1).toUtf8());
+    grava("c.XML", "isto não é uma nota");
+    grava("d.txt", NfeProcNumerada(4).toUtf8()); // not taken: the batch reads ".xml" names only
+    const QStringList erpAntes = conteudoErp();
+    const QStringList pastaAntes = conteudoPasta();
+
+    const Execucao e = roda(argsBase());
+    EXPECT_EQ(e.status, 1) << e.erros.constData(); // one file refused
+    const QJsonArray arquivos = e.relatorio["arquivos"].toArray();
+    ASSERT_EQ(arquivos.size(), 3) << e.erros.constData();
+    EXPECT_EQ(arquivos[0]["arquivo"].toString(), "a.xml");
+    EXPECT_EQ(arquivos[1]["arquivo"].toString(), "b.xml");
+    EXPECT_EQ(arquivos[2]["arquivo"].toString(), "c.XML");
+
+    const QJsonObject a = arquivos[0].toObject();
+    EXPECT_EQ(a["situacao"].toString(), "preparado");
+    EXPECT_EQ(a["motivo"].toString(), "");
+    EXPECT_EQ(a["chave"].toString(), "35190512345678000195550010000000011000001231");
+    EXPECT_EQ(a["empresa"].toString(), "0001");
+    EXPECT_EQ(a["numero"].toString(), "000001");
+    EXPECT_EQ(a["serie"].toString(), "1");
+    EXPECT_EQ(a["destinatario"].toString(), "0001");
+    EXPECT_DOUBLE_EQ(a["valor"].toDouble(), 28.5);
+    const QJsonObject notac = a["notac"].toArray()[0].toObject();
+    EXPECT_EQ(notac["Codigo_da_Empresa"], QJsonValue("0001"));
+    EXPECT_EQ(notac["Data_de_Emissao"], QJsonValue("2019-05-02"));
+    EXPECT_EQ(notac["Data_de_Acerto"], QJsonValue(QJsonValue::Null)); // an empty date
+    EXPECT_EQ(notac["Numero_de_Parcelas"], QJsonValue(2));
+    EXPECT_EQ(notac["Valor_Nota_Fiscal"], QJsonValue(28.5));
+    EXPECT_EQ(notac["Atualiza_Estoque"], QJsonValue("S"));
+    EXPECT_EQ(notac["Nome_do_Autorizado"], QJsonValue("")); // empty text
+    EXPECT_EQ(notac["Valor_Frete_Cotado"], QJsonValue(0)); // empty number
+    const QJsonArray notai = a["notai"].toArray();
+    ASSERT_EQ(notai.size(), 2);
+    EXPECT_EQ(notai[0]["Codigo_do_Item_Nota"], QJsonValue("A1"));
+    EXPECT_EQ(notai[0]["Item_do_Documento"], QJsonValue(1));
+    EXPECT_EQ(notai[1]["Preco_Total"], QJsonValue(20));
+    EXPECT_EQ(a["notar"].toArray().size(), 0);
+    const QJsonArray notav = a["notav"].toArray();
+    ASSERT_EQ(notav.size(), 2);
+    EXPECT_EQ(notav[1]["Sequencia"], QJsonValue("2"));
+    EXPECT_EQ(notav[1]["Numero_do_Documento"], QJsonValue("000001"));
+    // Each file is staged against the ERP as it stood: the same new customer code twice.
+    EXPECT_EQ(arquivos[1]["destinatario"].toString(), "0001");
+
+    const QJsonObject c = arquivos[2].toObject();
+    EXPECT_EQ(c["situacao"].toString(), "recusado");
+    EXPECT_EQ(c["motivo"].toString(), u8("Arquivo näo carregado ! Näo é um XML de NF-e válido ! "));
+    EXPECT_EQ(c["notac"].toArray().size(), 0);
+
+    const QJsonObject resumo = e.relatorio["resumo"].toObject();
+    EXPECT_EQ(resumo["total"].toInt(), 3);
+    EXPECT_EQ(resumo["preparados"].toInt(), 2);
+    EXPECT_EQ(resumo["recusados"].toInt(), 1);
+    EXPECT_EQ(resumo["importados"].toInt(), 0);
+    EXPECT_EQ(resumo["erros"].toInt(), 0);
+
+    // The log lines went to the terminal.
+    EXPECT_TRUE(e.saida.contains("Importando Lote NF-e !"));
+    EXPECT_TRUE(e.saida.contains("Importando 3 de 3"));
+    // Nothing changed: not the ERP (customers, states, cities, NCM were registered and undone), not
+    // the folder.
+    EXPECT_EQ(conteudoErp(), erpAntes);
+    EXPECT_EQ(conteudoPasta(), pastaAntes);
+}
+
+TEST_F(Lote, SemSecoPreparaEDizQueOLancamentoNaoExisteAinda)
+{
+    grava("a.xml", NfeProcNumerada(1).toUtf8());
+    const Execucao e = roda(argsBase(false));
+    EXPECT_EQ(e.status, 0) << e.erros.constData();
+    const QJsonObject a = e.relatorio["arquivos"].toArray()[0].toObject();
+    EXPECT_EQ(a["situacao"].toString(), "preparado");
+    EXPECT_EQ(a["motivo"].toString(), u8("lançamento ainda não disponível"));
+}
+
+TEST_F(Lote, StatusDeSaida)
+{
+    grava("a.xml", NfeProcNumerada(1).toUtf8());
+    const struct {
+        const char *nome;
+        QStringList args;
+        int status;
+    } casos[] = {
+        {"tudo preparado", argsBase(), 0},
+        {"opção desconhecida", {"--sequinho"}, 2},
+        {"opção sem valor", {"--pasta"}, 2},
+        {"ERP inexistente", {"--drive", dir.path() + "/nada", "--pasta", nfe, "--seco"}, 2},
+        {"unidade sem ERP", {"--drive", dir.path(), "--ini", ini, "--pasta", nfe, "--seco"}, 2},
+        {"pasta inexistente", {"--drive", erp, "--ini", ini, "--pasta", dir.path() + "/nada", "--seco"}, 2},
+        {"arquivo inexistente", {"--drive", erp, "--ini", ini, "--seco", dir.path() + "/nada.xml"}, 1},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const Execucao e = roda(c.args, false);
+        EXPECT_EQ(e.status, c.status) << e.erros.constData();
+        if (c.status == 2)
+            EXPECT_FALSE(e.erros.trimmed().isEmpty());
+    }
+}
+
+TEST_F(Lote, OrdemPelosBytesDosNomes)
+{
+    for (const char *nome : {"b.xml", "a.xml", "A.XML", "ç.xml", "10.xml", "9.xml"})
+        grava(u8(nome), QByteArray("nada"));
+    const Execucao e = roda(argsBase());
+    QStringList nomes;
+    for (const QJsonValue &v : e.relatorio["arquivos"].toArray())
+        nomes << v["arquivo"].toString();
+    EXPECT_EQ(nomes, (QStringList{"10.xml", "9.xml", "A.XML", "a.xml", "b.xml", u8("ç.xml")}));
+}
+
+// Two dry runs on the same ERP at once both finish, each with the whole report.
+TEST_F(Lote, DoisLotesSecosAoMesmoTempo)
+{
+    for (int n = 1; n <= 6; ++n)
+        grava(QString("n%1.xml").arg(n), NfeProcNumerada(n).toUtf8());
+    const QString j1 = dir.path() + "/um.json", j2 = dir.path() + "/dois.json";
+    QProcess *p1 = inicia(argsBase(), j1);
+    QProcess *p2 = inicia(argsBase(), j2);
+    const Execucao e1 = termina(p1, j1);
+    const Execucao e2 = termina(p2, j2);
+    EXPECT_EQ(e1.status, 0) << e1.erros.constData();
+    EXPECT_EQ(e2.status, 0) << e2.erros.constData();
+    EXPECT_EQ(e1.relatorio["resumo"].toObject()["preparados"].toInt(), 6);
+    EXPECT_EQ(e2.relatorio["resumo"].toObject()["preparados"].toInt(), 6);
+}
+
+} // namespace
