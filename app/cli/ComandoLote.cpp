@@ -1,5 +1,3 @@
-#include "app/cli/Comandos.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +17,9 @@
 #include "staging/ImportadorNota.h"
 #include "staging/Preparacao.h"
 #include "staging/RelatorioLote.h"
+
+// After the ERP layer: the subcommand function ComandoErp shares its name with a class of that layer.
+#include "app/cli/Comandos.h"
 
 namespace {
 

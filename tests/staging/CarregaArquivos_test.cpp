@@ -2,6 +2,7 @@
 #include "tests/nfe/NFeXmlTeste.h"
 
 #include <QFileInfo>
+#include <QSqlQuery>
 #include <functional>
 
 #include "core/Erro.h"
@@ -225,7 +226,8 @@ TEST_F(CarregaArquivos, ErroInesperadoEncerraOLote)
 {
     grava("a.xml", NfeProcNumerada(1));
     grava("b.xml", NfeProcNumerada(2));
-    erp.executa("N_CADASTRO", "drop table \":N_CADASTRO:TPOPERAC\"");
+    QSqlQuery q(erp.dm->Sessao().bd());
+    ASSERT_TRUE(q.exec("DROP TABLE " + erp.dm->Sessao().tabelaQualificada("N_CADASTRO", "TPOPERAC")));
     erp.dm->Sessao().esqueceEstruturas();
     Registro r;
     EXPECT_THROW(comandos.ExecutaLote({pastaNFe(), {}, false}, &r), ELumexo);
