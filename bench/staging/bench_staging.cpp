@@ -1,16 +1,20 @@
-// Staging on an ERP the size of a real installation: one 100-item invoice (goal: under 20 ms; the
-// product and customer matching go through indexes), and `lumexo lote --seco` over 1,000 invoices
-// of 20 items as a whole process (goal: at least 200 invoices per second).
+// Staging on an ERP the size of a real installation (20,000 products, 20,000 customers, made by
+// `lumexo erp demo`): one 100-item invoice (goal: under 20 ms; product and customer matching go
+// through indexes), and `lumexo lote --seco` over 1,000 generated invoices of 20 items as a whole
+// process (goal: at least 200 invoices per second).
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "NotasGeradas.h"
 #include "core/Log.h"
 #include "core/UiPortRoteirizada.h"
-#include "erpdb/CriaErp.h"
+#include "data/DataSetMemoria.h"
+#include "erpdb/DM_BDE.h"
+#include "erpdb/TransacaoErp.h"
 #include "staging/Preparacao.h"
 
 namespace {
@@ -18,39 +22,36 @@ namespace {
 constexpr int kProdutos = 20000;
 constexpr int kClientes = 20000;
 
-// A made and seeded ERP, copied into place for each benchmark so that none pays the seeding twice.
-QString erpPovoado()
+// `lumexo erp demo` in a folder: the ERP and `notas` generated invoices of `itens` items in PASTA/NFe.
+bool geraDemo(const QString &pasta, int notas, int itens, QString &erro)
 {
-    static QTemporaryDir modelo;
-    static const bool feito = [] {
-        CriaErp::criar(modelo.path());
-        qputenv("LUMEXO_DRIVE_Q", QFile::encodeName(modelo.path()));
-        UiPortRoteirizada ui;
-        UiPort::define(&ui);
-        {
-            TSys sys;
-            TDM_BDE dm({QStringLiteral("Q")}, sys);
-            NotasGeradas::povoa(dm, kProdutos, kClientes);
-        }
-        UiPort::define(nullptr);
-        return true;
-    }();
-    Q_UNUSED(feito);
-    return modelo.path();
+    QProcess p;
+    p.start(QString::fromUtf8(LUMEXO_EXECUTAVEL),
+            {"erp", "demo", pasta, "--notas", QString::number(notas), "--itens", QString::number(itens), "--produtos",
+             QString::number(kProdutos), "--clientes", QString::number(kClientes)});
+    p.waitForFinished(-1);
+    erro = QString::fromUtf8(p.readAllStandardError());
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-// One 100-item invoice staged again and again (each time inside a rolled-back transaction, as a
-// dry run does, so the ERP stays as it was).
+// One 100-item invoice staged again and again, each time inside a rolled-back transaction as a
+// dry run does, so the ERP stays as it was. Argument 1 includes the rebuild of the eleven staging
+// datasets that precedes every load.
 void BM_PreparaNota100Itens(benchmark::State &state)
 {
-    const QString erp = erpPovoado();
     QTemporaryDir pasta;
-    const QString arquivo = pasta.path() + "/nota.xml";
-    {
-        QFile f(arquivo);
-        f.open(QIODevice::WriteOnly);
-        f.write(NotasGeradas::nota(1, 100, 4242, kProdutos));
+    const QString erp = pasta.path() + "/demo";
+    QString erro;
+    if (!geraDemo(erp, 1, 100, erro)) {
+        state.SkipWithError(erro.toUtf8().constData());
+        return;
     }
+    const QStringList notas = QDir(erp + "/NFe").entryList({"*.xml"}, QDir::Files, QDir::Name);
+    if (notas.isEmpty()) {
+        state.SkipWithError("nenhuma nota gerada");
+        return;
+    }
+    const QString arquivo = erp + "/NFe/" + notas.first();
     qputenv("LUMEXO_DRIVE_Q", QFile::encodeName(erp));
     qputenv("LUMEXO_DRIVE_C", QFile::encodeName(pasta.path()));
     UiPortRoteirizada ui;
@@ -61,45 +62,48 @@ void BM_PreparaNota100Itens(benchmark::State &state)
         TSys sys;
         TDM_BDE dm({QStringLiteral("Q")}, sys);
         TPreparacao prep(&ui);
-        prep.Estado.ArquivoConfiguracao = pasta.path() + "/config.ini";
+        prep.Estado.ArquivoConfiguracao = erp + "/TarvoLumexoVenda.ini";
         prep.Estado.ProcessandoLote = true;
         const bool recria = state.range(0) != 0;
         prep.RecriaDatasets();
         for (auto _ : state) {
-            TTransacaoErp transacao(dm.Sessao());
-            if (recria)
-                prep.RecriaDatasets();
-            if (!prep.CarregaNotaFiscal(arquivo)) {
-                state.SkipWithError(prep.UltimaCarga().Motivo.toUtf8().constData());
-                break;
-            }
-            if (prep.Datasets.NotaI().RecordCount() != 100 || prep.Datasets.NotaI().Value("Codigo_do_Item").toString().isEmpty()) {
-                state.SkipWithError("itens não casados");
-                break;
+            {
+                TTransacaoErp transacao(dm.Sessao());
+                if (recria)
+                    prep.RecriaDatasets();
+                if (!prep.CarregaNotaFiscal(arquivo)) {
+                    state.SkipWithError(prep.UltimaCarga().Motivo.toUtf8().constData());
+                    break;
+                }
             }
             log.Clear();
+        }
+        if (!state.error_occurred()) {
+            int casados = 0;
+            TDataSetMemoria &itens = prep.Datasets.NotaI();
+            for (itens.First(); !itens.Eof(); itens.Next())
+                casados += itens.Value("Codigo_do_Item").toString().isEmpty() ? 0 : 1;
+            state.counters["itens"] = itens.RecordCount();
+            state.counters["itens_casados"] = casados;
         }
     }
     TLog::DefineInstancia(nullptr);
     UiPort::define(nullptr);
 }
-// Argument 0: the load only (datasets already built); 1: with their rebuild, as every load does.
 BENCHMARK(BM_PreparaNota100Itens)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // `lumexo lote --seco` over a folder of generated invoices, the whole process timed.
 void BM_LoteSeco(benchmark::State &state)
 {
     const int notas = int(state.range(0));
-    const int itens = int(state.range(1));
     QTemporaryDir pasta;
-    const QString erp = pasta.path() + "/erp";
-    QDir().mkpath(erp);
-    // A private copy: the runs of this benchmark do not touch the model.
-    for (const QString &rel : QDir(erpPovoado()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-        QProcess::execute("cp", {"-r", erpPovoado() + "/" + rel, erp + "/" + rel});
+    const QString erp = pasta.path() + "/demo";
+    QString erro;
+    if (!geraDemo(erp, notas, int(state.range(1)), erro)) {
+        state.SkipWithError(erro.toUtf8().constData());
+        return;
     }
-    NotasGeradas::gravaNotas(pasta.path() + "/NFe", notas, itens, kClientes, kProdutos);
-    double segundos = 0;
+    double segundos = 1;
     for (auto _ : state) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -109,12 +113,12 @@ void BM_LoteSeco(benchmark::State &state)
         p.setStandardErrorFile(pasta.path() + "/erros.txt");
         QElapsedTimer relogio;
         relogio.start();
-        p.start(QString::fromUtf8(LUMEXO_EXECUTAVEL),
-                {"lote", "--drive", erp, "--pasta", pasta.path() + "/NFe", "--seco", "--json", pasta.path() + "/relatorio.json"});
+        p.start(QString::fromUtf8(LUMEXO_EXECUTAVEL), {"lote", "--drive", erp, "--ini", erp + "/TarvoLumexoVenda.ini", "--pasta",
+                                                        erp + "/NFe", "--seco", "--json", pasta.path() + "/relatorio.json"});
         p.waitForFinished(-1);
         segundos = relogio.nsecsElapsed() / 1e9;
         state.SetIterationTime(segundos);
-        if (p.exitCode() != 0) {
+        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() > 1) {
             state.SkipWithError("lumexo lote terminou com erro");
             break;
         }

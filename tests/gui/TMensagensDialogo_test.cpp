@@ -2,6 +2,7 @@
 
 #include "ImprimeQt.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -234,6 +235,35 @@ TEST(TMensagensDialogo, MSG_Conf_GeralPelaPortaDeDialogos)
         });
         EXPECT_EQ(TMensagens::MSG_Conf_Geral(QStringLiteral("Carregar Lote XML ?")), esperado);
     }
+    UiPort::define(nullptr);
+}
+
+// Without a screen nobody can click: each box is answered at once by the button Enter would press
+// (else Esc's), no dialog is opened, and the texts are kept for the closing message.
+TEST(UiPortDialogos, SemTelaRespondePeloBotaoPadraoSemAbrirDialogo)
+{
+    UiPortDialogos porta;
+    UiPort::define(&porta);
+    UiPortDialogos::DefineSemTela(true);
+    // A dialog left open would fail the test instead of hanging it.
+    QTimer vigia;
+    vigia.setSingleShot(true);
+    QObject::connect(&vigia, &QTimer::timeout, [] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            ADD_FAILURE() << "um diálogo foi aberto";
+            modal->close();
+        }
+    });
+    vigia.start(0);
+    TMensagens::MSG_Erro(QStringLiteral("Não foi encontrado o diretório W:\\ especificado no Atalho"));
+    EXPECT_TRUE(TMensagens::MSG_Conf_Geral(QStringLiteral("Continuar ?")));
+    EXPECT_EQ(TMensagens::Mostra(QStringLiteral("Desistir ?"), TTipoMensagem::MsConfirmacao, {B::BtNao, B::BtCancelar}),
+              ResultadoModal::mrCancel);
+    EXPECT_EQ(porta.escolhePasta(QStringLiteral("Pasta"), QString()), QString());
+    EXPECT_EQ(UiPortDialogos::MensagensSemTela(),
+              (QStringList{QStringLiteral("Erro: Não foi encontrado o diretório W:\\ especificado no Atalho"),
+                           QStringLiteral("Confirmação: Continuar ?"), QStringLiteral("Confirmação: Desistir ?")}));
+    UiPortDialogos::DefineSemTela(false);
     UiPort::define(nullptr);
 }
 
