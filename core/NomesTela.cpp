@@ -30,8 +30,9 @@ const QStringList &controles()
         QStringLiteral("dxbtnCarregaxml"), QStringLiteral("dxbtnImporta"), QStringLiteral("dxbtnCarregaLote"),
         QStringLiteral("dxbtnFechar"), QStringLiteral("actCarregaXML"), QStringLiteral("actImporta"),
         QStringLiteral("actCarregaLote"), QStringLiteral("actFechar"), QStringLiteral("actAtualizar"),
+        QStringLiteral("actConsultaItens"), QStringLiteral("dxbtnImpostos"),
         // Page "Dados": the file label, the observation text and the company selector.
-        QStringLiteral("lbArquivo"), QStringLiteral("REObs"), QStringLiteral("cbEmpresa"),
+        QStringLiteral("lbArquivo"), QStringLiteral("REObs"), QStringLiteral("dblcbEmpresa"),
         // The grids of the staged invoice.
         QStringLiteral("grdItens"), QStringLiteral("grdVencimentos"), QStringLiteral("grdDocReferenciados"),
     };

@@ -38,8 +38,6 @@ public:
     virtual void marcaInvalido(const QString &controle, const QString &mensagem) = 0;
     // The observation text of the staged invoice.
     virtual void observacao(const QString &texto) = 0;
-    // Enable or disable a named page or control ("Dados", "dxbtnCarregaLote").
-    virtual void habilita(const QString &nome, bool sim) { Q_UNUSED(nome); Q_UNUSED(sim); }
 
     // Enable or disable a named page or control ("Dados", "dxbtnCarregaLote").
     virtual void habilita(const QString &nome, bool sim) { Q_UNUSED(nome); Q_UNUSED(sim); }
