@@ -20,6 +20,18 @@ TDM_BDE *DM_BDE = nullptr;
 
 namespace {
 
+// Where a drive letter lives on this machine, for the missing-drive message; nothing on Windows,
+// where the letter is the folder.
+QString pastaMapeada(QChar letra)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(letra);
+    return QString();
+#else
+    return QString::fromUtf8(" (pasta %1)").arg(CaminhosErp::pastaDaUnidade(letra));
+#endif
+}
+
 // Hourglass while the engine works, restored on every way out.
 struct CursorOcupado {
     CursorOcupado() { UiPort::atual().ocupado(true); }
@@ -155,14 +167,15 @@ void TDM_BDE::DataModuleCreate(const QStringList &argumentos)
     if (!primeiro.isEmpty()) {
         m_unidade = primeiro.left(1);
         if (!CaminhosErp::unidadeExiste(m_unidade.at(0))) {
-            TMensagens::MSG_Erro(QStringLiteral("Não foi encontrado o diretório ") + m_unidade + QStringLiteral(":\\ especificado no Atalho"));
+            TMensagens::MSG_Erro(QStringLiteral("Não foi encontrado o diretório ") + m_unidade + QStringLiteral(":\\ especificado no Atalho")
+                                 + pastaMapeada(m_unidade.at(0)));
             m_sys.Fechar = true;
             return;
         }
     } else {
         m_unidade = QStringLiteral("V");
         if (!CaminhosErp::unidadeExiste(QLatin1Char('V'))) {
-            TMensagens::MSG_Erro(QStringLiteral("Não foi encontrado o diretório V:\\"));
+            TMensagens::MSG_Erro(QStringLiteral("Não foi encontrado o diretório V:\\") + pastaMapeada(QLatin1Char('V')));
             m_sys.Fechar = true;
             return;
         }

@@ -25,6 +25,7 @@
 #include "core/Bibliot.h"
 #include "core/Erro.h"
 #include "core/Log.h"
+#include "app/gui/AcoesNota.h"
 #include "app/gui/CoresSistema.h"
 #include "app/gui/DesenhosComandos.h"
 #include "app/gui/PaginasNota.h"
@@ -32,7 +33,10 @@
 #include "app/gui/SaidaLogJanela.h"
 #include "app/gui/TfrmSplash.h"
 #include "app/gui/TraduzRecursos.h"
+#include "data/DataSetMemoria.h"
+#include "erpdb/CaminhosErp.h"
 #include "model/Valida.h"
+#include "staging/EdicaoNota.h"
 #include "staging/Preparacao.h"
 
 namespace {
@@ -100,6 +104,9 @@ TfrmLumexoVenda::TfrmLumexoVenda(const QStringList &argumentos, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmLumexoVenda"));
     setWindowTitle(QStringLiteral("Tarvo - Lumexo - Venda"));
+    // A restored window keeps the 81-column log frame and the pages readable.
+    setMinimumSize(800, 560);
+    resize(1024, 720);
     criaAcoes();
     criaFaixa();
     criaCentro();
@@ -128,13 +135,18 @@ void TfrmLumexoVenda::criaAcoes()
                      QKeySequence(Qt::ALT | Qt::Key_F4));
     actAtualizar = acao(this, "actAtualizar", QStringLiteral("Atualizar (F5)"), QStringLiteral("Atualizar"),
                         QKeySequence(Qt::Key_F5));
-    actBusca_Produto = acao(this, "actBusca_Produto", QStringLiteral("Busca produto"),
-                            QStringLiteral("Busca produto|F1"), QKeySequence(Qt::Key_F1));
     actCarregaXML->setEnabled(false);
     actImporta->setEnabled(false);
     actCarregaLote->setEnabled(false);
     actAtualizar->setEnabled(false);
     connect(actFechar, &QAction::triggered, this, &QWidget::close);
+    // F5 shows the staged invoice again as the datasets hold it (and re-reads the company list).
+    connect(actAtualizar, &QAction::triggered, this, [this] {
+        if (!FPaginas)
+            return;
+        FPaginas->carregaEmpresas();
+        FPaginas->defineDados(FPaginas->NotaC(), FPaginas->NotaI(), FPaginas->NotaR(), FPaginas->NotaV());
+    });
 }
 
 void TfrmLumexoVenda::criaFaixa()
@@ -181,28 +193,17 @@ void TfrmLumexoVenda::criaCentro()
 
     Panel1 = new QWidget(centro);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto *lp = new QHBoxLayout(Panel1);
-    lp->setContentsMargins(0, 0, 0, 0);
-    auto campo = [this, lp](const QString &legenda, const char *nome) {
-        lp->addWidget(new QLabel(legenda, Panel1));
-        auto *e = new QLineEdit(Panel1);
-        e->setObjectName(QString::fromLatin1(nome));
-        e->setReadOnly(true);
-        e->setMaximumWidth(160);
-        lp->addWidget(e);
-    };
-    campo(QStringLiteral("Nº da Nota"), "edtNumero_do_Documento");
-    campo(QStringLiteral("Valor"), "edtValor_Nota_Fiscal");
-    lp->addStretch(1);
     l->addWidget(Panel1);
 
     pcItens = new QTabWidget(centro);
     pcItens->setObjectName(QStringLiteral("pcItens"));
-    MontaPaginasNota(pcItens);
-    pcTiposVenctos = pcItens->findChild<QTabWidget *>(QStringLiteral("pcTiposVenctos"));
     l->addWidget(pcItens, 1);
     l->addStretch(0);
     setCentralWidget(centro);
+    FPaginas = new PaginasNota(Panel1, pcItens);
+    pcTiposVenctos = pcItens->findChild<QTabWidget *>(QStringLiteral("pcTiposVenctos"));
+    FAcoes = new AcoesNota(this, FPaginas);
+    connect(FPaginas, &PaginasNota::erroDeEdicao, this, [](const QString &m) { Log().Texto().Erro(m); });
 }
 
 void TfrmLumexoVenda::criaPainelMensagens()
@@ -221,8 +222,9 @@ void TfrmLumexoVenda::criaPainelMensagens()
     connect(rcLog, &QWidget::customContextMenuRequested, this,
             [this, menu](const QPoint &p) { menu->popup(rcLog->viewport()->mapToGlobal(p)); });
     dock->setWidget(rcLog);
+    // The title's own right-click menu would offer to hide the panel for good.
+    dock->setContextMenuPolicy(Qt::PreventContextMenu);
     addDockWidget(Qt::BottomDockWidgetArea, dock);
-    resizeDocks({dock}, {300}, Qt::Vertical);
 }
 
 void TfrmLumexoVenda::criaBarraStatus()
@@ -268,6 +270,9 @@ void TfrmLumexoVenda::FormShow()
     const bool temArgumento = !FArgumentos.isEmpty();
     const QString drive = temArgumento ? FArgumentos.first() : QStringLiteral("X");
     lbDirTrab->setText(QStringLiteral("Diretorio de trabalho: ") + drive + QStringLiteral(":\\"));
+    // The letter is the ERP's; the tooltip says which folder of this machine it stands for.
+    const QChar letra = temArgumento && !drive.isEmpty() ? drive.at(0) : QLatin1Char('V');
+    lbDirTrab->setToolTip(QString::fromUtf8("%1:\\ = %2").arg(letra.toUpper(), CaminhosErp::pastaDaUnidade(letra)));
     const TCor cor = temArgumento && drive.toUpper() == QLatin1String("V") ? RGB(124, 238, 108) : RGB(233, 85, 58);
     QPalette pal = lbDirTrab->palette();
     pal.setColor(QPalette::Window, corQt(cor));
@@ -275,10 +280,21 @@ void TfrmLumexoVenda::FormShow()
     lbVersao->setText(QStringLiteral("Versão: ") + VersaoPrograma());
 }
 
+void TfrmLumexoVenda::ajustaTamanhos()
+{
+    // Sized once the window has its size: the log gets about a third of the height.
+    auto *dock = findChild<QDockWidget *>(QStringLiteral("dkMensagens"));
+    if (!dock || FTamanhosAjustados)
+        return;
+    FTamanhosAjustados = true;
+    resizeDocks({dock}, {qMax(180, height() / 3)}, Qt::Vertical);
+}
+
 void TfrmLumexoVenda::showEvent(QShowEvent *e)
 {
     QMainWindow::showEvent(e);
     FormShow();
+    QTimer::singleShot(0, this, &TfrmLumexoVenda::ajustaTamanhos);
     // Without a window manager (a bare X server, a kiosk session) the window may never be
     // activated; the first show then starts the activation work itself.
     if (!FAtivou && !FAtivacaoAgendada) {
@@ -370,9 +386,13 @@ void TfrmLumexoVenda::falhaAtivacao(int passo, const QString &mensagem)
     t.Erro(QStringLiteral("Programa não Inicializado"));
     t.Erro(mensagem);
     t.Simples(QStringLiteral("%1/%2 Não Carregado").arg(passo).arg(kPassos));
-    t.Colorido({QStringLiteral("Entre em contato com o "), QStringLiteral("Suporte Tarvo - "),
-                LeConfiguracao(QStringLiteral("SUPORTE"), QStringLiteral("TELEFONE"), QString())},
-               {clBlack, clBackground, clGreen});
+    // Without a telephone the line ends at the name, not at a dangling dash.
+    const QString telefone = LeConfiguracao(QStringLiteral("SUPORTE"), QStringLiteral("TELEFONE"), QString()).trimmed();
+    if (telefone.isEmpty())
+        t.Colorido({QStringLiteral("Entre em contato com o "), QStringLiteral("Suporte Tarvo")}, {clBlack, clBackground});
+    else
+        t.Colorido({QStringLiteral("Entre em contato com o "), QStringLiteral("Suporte Tarvo - "), telefone},
+                   {clBlack, clBackground, clGreen});
     FErrO = true;
     if (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
@@ -414,6 +434,34 @@ bool TfrmLumexoVenda::eventFilter(QObject *objeto, QEvent *evento)
     if (objeto == dxbtnImporta && evento->type() == QEvent::ToolTip && actImporta->isEnabled())
         pcItens->setCurrentWidget(pcItens->findChild<QWidget *>(QStringLiteral("tsProdutos")));
     return QMainWindow::eventFilter(objeto, evento);
+}
+
+void TfrmLumexoVenda::habilitaImporta()
+{
+    actImporta->setEnabled(FNotaC && FNotaC->Active() && !FNotaC->IsEmpty());
+}
+
+void TfrmLumexoVenda::VinculaDados(TDataSetMemoria *NotaC, TDataSetMemoria *NotaI, TDataSetMemoria *NotaR,
+                                   TDataSetMemoria *NotaV)
+{
+    if (FNotaC)
+        disconnect(FNotaC, nullptr, this, nullptr);
+    FNotaC = NotaC;
+    if (NotaC) {
+        connect(NotaC, &TDataSetMemoria::DadosAlterados, this, &TfrmLumexoVenda::habilitaImporta);
+        connect(NotaC, &TDataSetMemoria::Reiniciado, this, &TfrmLumexoVenda::habilitaImporta);
+        connect(NotaC, &TDataSetMemoria::LinhaInserida, this, &TfrmLumexoVenda::habilitaImporta);
+        connect(NotaC, &TDataSetMemoria::LinhaRemovida, this, &TfrmLumexoVenda::habilitaImporta);
+        connect(NotaC, &TDataSetMemoria::EstadoAlterado, this, &TfrmLumexoVenda::habilitaImporta);
+        connect(NotaC, &QObject::destroyed, this, &TfrmLumexoVenda::habilitaImporta);
+    }
+    if (NotaI && NotaC)
+        EdicaoNota::LigaRegraCodigoItem(*NotaI, *NotaC);
+    FPaginas->defineDados(NotaC, NotaI, NotaR, NotaV);
+    // A newly staged invoice can be corrected again (the import leaves the product search off).
+    if (QAction *busca = FAcoes->actBusca_Produto())
+        busca->setEnabled(true);
+    habilitaImporta();
 }
 
 void TfrmLumexoVenda::MostraAbasDetalhe(bool Mostra)

@@ -1,13 +1,18 @@
 #pragma once
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <memory>
 
 #include "app/gui/UiPortDialogos.h"
 
+class AcoesNota;
+class PaginasNota;
 class PassosAtivacao;
 class QAction;
+class TDataSetMemoria;
 class QLabel;
+class QMenu;
 class QProgressBar;
 class QTabWidget;
 class QTextBrowser;
@@ -37,6 +42,12 @@ public:
     void MostraAbasDetalhe(bool Mostra);
     // The first activation (OnActivate); later calls return at once.
     void FormActivate();
+
+    // Points the pages at the staged invoice (null: nothing staged) and attaches the item-code rule.
+    // "Importar (Ctrl+I)" follows the header from then on: enabled exactly while it holds a row.
+    void VinculaDados(TDataSetMemoria *NotaC, TDataSetMemoria *NotaI, TDataSetMemoria *NotaR, TDataSetMemoria *NotaV);
+    PaginasNota *Paginas() const { return FPaginas; }
+    AcoesNota *Acoes() const { return FAcoes; }
 
     bool Ativou() const { return FAtivou; }
     bool ErrO() const { return FErrO; }
@@ -70,6 +81,8 @@ signals:
 protected:
     QWidget *janelaDosDialogos() override { return this; }
     bool event(QEvent *e) override;
+    // No menu of docks and bars: the ribbon and the log panel cannot be hidden by a right-click.
+    QMenu *createPopupMenu() override { return nullptr; }
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
@@ -85,6 +98,8 @@ private:
     void habilitaCarga(bool sim);
     void falhaAtivacao(int passo, const QString &mensagem);
     void pausa(int ms);
+    void habilitaImporta();
+    void ajustaTamanhos();
 
     QStringList FArgumentos;
     bool FAtivou = false;
@@ -104,7 +119,6 @@ private:
     QAction *actCarregaLote = nullptr;
     QAction *actFechar = nullptr;
     QAction *actAtualizar = nullptr;
-    QAction *actBusca_Produto = nullptr;
     QToolButton *dxbtnCarregaxml = nullptr;
     QToolButton *dxbtnImporta = nullptr;
     QToolButton *dxbtnCarregaLote = nullptr;
@@ -117,4 +131,8 @@ private:
     QLabel *lbDirTrab = nullptr;
     QProgressBar *pbProgresso = nullptr;
     QLabel *lbDica = nullptr;
+    PaginasNota *FPaginas = nullptr;
+    AcoesNota *FAcoes = nullptr;
+    QPointer<TDataSetMemoria> FNotaC;
+    bool FTamanhosAjustados = false;
 };

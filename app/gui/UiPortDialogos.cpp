@@ -1,5 +1,6 @@
 #include "app/gui/UiPortDialogos.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileDialog>
 
@@ -28,10 +29,39 @@ QStringList UiPortDialogos::MensagensSemTela()
     return g_mensagensSemTela;
 }
 
+namespace {
+
+// The normal pointer while a dialog waits for the person, the busy one again after it.
+class CursorNormal {
+public:
+    CursorNormal()
+    {
+        while (QApplication::overrideCursor()) {
+            QApplication::restoreOverrideCursor();
+            ++m_niveis;
+        }
+    }
+    ~CursorNormal()
+    {
+        for (int i = 0; i < m_niveis; ++i)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+
+private:
+    int m_niveis = 0;
+};
+
+// Qt's own dialogs: they speak the program's Portuguese (the desktop's may not).
+constexpr QFileDialog::Options kOpcoes = QFileDialog::DontUseNativeDialog;
+
+} // namespace
+
 int UiPortDialogos::mensagem(const QString &texto, TTipoMensagem tipo, const TMsgBotoes &botoes, int ajuda)
 {
-    if (!g_semTela)
+    if (!g_semTela) {
+        CursorNormal normal;
         return TMensagensDialogo::Executa(texto, tipo, botoes, ajuda, janelaDosDialogos());
+    }
     // Ok closes with no result, as the dialog does.
     int resultado = ResultadoModal::mrNone;
     if (const auto padrao = TMensagens::BotaoPadrao(botoes); padrao && *padrao != TBotoesMensagem::BtOk)
@@ -50,14 +80,17 @@ QString UiPortDialogos::escolheArquivo(const QString &titulo, const QString &pas
 {
     if (g_semTela)
         return {};
-    return QFileDialog::getOpenFileName(janelaDosDialogos(), titulo, pastaInicial, filtroQt(filtro));
+    CursorNormal normal;
+    return QFileDialog::getOpenFileName(janelaDosDialogos(), titulo, pastaInicial, filtroQt(filtro), nullptr, kOpcoes);
 }
 
 QString UiPortDialogos::escolhePasta(const QString &titulo, const QString &pastaInicial)
 {
     if (g_semTela)
         return {};
-    return QFileDialog::getExistingDirectory(janelaDosDialogos(), titulo, pastaInicial);
+    CursorNormal normal;
+    return QFileDialog::getExistingDirectory(janelaDosDialogos(), titulo, pastaInicial,
+                                             QFileDialog::ShowDirsOnly | kOpcoes);
 }
 
 void UiPortDialogos::processaMensagens()

@@ -68,7 +68,13 @@ TEST_F(ModuloDados, UnidadeAusenteMostraAMensagemENaoAbreASessao)
             TDM_BDE dm(c.argumentos, sys);
             EXPECT_TRUE(sys.Fechar);
             EXPECT_FALSE(dm.Sessao().ativa());
-            EXPECT_EQ(registro.textosMensagens(), QStringList{QString::fromUtf8(c.mensagem)});
+            // The system's text, then (off Windows) the folder the letter stands for on this machine.
+            ASSERT_EQ(registro.textosMensagens().size(), 1);
+            const QString texto = registro.textosMensagens().first();
+            EXPECT_TRUE(texto.startsWith(QString::fromUtf8(c.mensagem))) << texto.toStdString();
+#ifndef Q_OS_WIN
+            EXPECT_TRUE(texto.endsWith(QStringLiteral("/nao-existe)"))) << texto.toStdString();
+#endif
             ASSERT_FALSE(registro.mensagens().isEmpty());
             EXPECT_EQ(registro.mensagens().first().tipo, TTipoMensagem::MsErro);
             // Later table access fails with a message, never a crash.
