@@ -64,29 +64,29 @@ const Codigo kCsosn[] = {
 struct ConfTabela {
     TTipoInformacao tipo;
     const char *titulo;
-    TTabelaErp TDM_BDE::*tabela;
+    TTabelaErp &(*tabela)(TDM_BDE &);
     const char *campos;
     const char *titulos;
     const char *larguras;
 };
 
 const ConfTabela kTabelas[] = {
-    {TTipoInformacao::tpiConta, "Busca Conta", &TDM_BDE::Conta, "Codigo da Conta;Descricao da Conta", "Código;Descrição",
+    {TTipoInformacao::tpiConta, "Busca Conta", [](TDM_BDE &d) -> TTabelaErp & { return d.Conta; }, "Codigo da Conta;Descricao da Conta", "Código;Descrição",
      "40;200"},
-    {TTipoInformacao::tpiTpPagtoEP, "Tipo de Pagemento", &TDM_BDE::cadTpPagto,
+    {TTipoInformacao::tpiTpPagtoEP, "Tipo de Pagemento", [](TDM_BDE &d) -> TTabelaErp & { return d.cadTpPagto; },
      "Tipo do Pagamento;Descricao Tipo Pagamento", "Tipo;Descrição", "40;250"},
-    {TTipoInformacao::tpiTranspor, "Busca Transportadora", &TDM_BDE::Transpor,
+    {TTipoInformacao::tpiTranspor, "Busca Transportadora", [](TDM_BDE &d) -> TTabelaErp & { return d.Transpor; },
      "Codigo da Transportadora;Nome Fantasia Transport", "Código;Transportadora", "40;350"},
-    {TTipoInformacao::tpiCartao, "Busca Cartão", &TDM_BDE::Cartoes, "Nome do Cartao", "Nome do Cartão", "350"},
-    {TTipoInformacao::tpiTbPrCab, "Busca Tabela de Preço", &TDM_BDE::TbPrCab, "Codigo da Tabela;Descricao da Tabela",
+    {TTipoInformacao::tpiCartao, "Busca Cartão", [](TDM_BDE &d) -> TTabelaErp & { return d.Cartoes; }, "Nome do Cartao", "Nome do Cartão", "350"},
+    {TTipoInformacao::tpiTbPrCab, "Busca Tabela de Preço", [](TDM_BDE &d) -> TTabelaErp & { return d.TbPrCab; }, "Codigo da Tabela;Descricao da Tabela",
      "Código;Descrição", "40;350"},
-    {TTipoInformacao::tpiTbPrCabI, "Busca Tabela de Preço", &TDM_BDE::TbPrCab, "Codigo da Tabela;Descricao da Tabela",
+    {TTipoInformacao::tpiTbPrCabI, "Busca Tabela de Preço", [](TDM_BDE &d) -> TTabelaErp & { return d.TbPrCab; }, "Codigo da Tabela;Descricao da Tabela",
      "Código;Descrição", "40;350"},
-    {TTipoInformacao::tpiDestin, "Busca Destinação", &TDM_BDE::Destin,
+    {TTipoInformacao::tpiDestin, "Busca Destinação", [](TDM_BDE &d) -> TTabelaErp & { return d.Destin; },
      "Codigo da Destinacao;Descricao da Destinacao;CFO", "Código;Descrição;CFO", "40;350;40"},
-    {TTipoInformacao::tpiCondPagto, "Busca Condição de Pagamento", &TDM_BDE::CondPagto,
+    {TTipoInformacao::tpiCondPagto, "Busca Condição de Pagamento", [](TDM_BDE &d) -> TTabelaErp & { return d.CondPagto; },
      "Condicao de Pagamento;Descricao CondPagto", "Condição;Descrição", "40;350"},
-    {TTipoInformacao::tpiRepresen, "Busca Representante/Vendedor", &TDM_BDE::Represen,
+    {TTipoInformacao::tpiRepresen, "Busca Representante/Vendedor", [](TDM_BDE &d) -> TTabelaErp & { return d.Represen; },
      "Codigo do Representante;Nome Fantasia Represent", "Código;Representante", "40;350"},
 };
 
@@ -181,6 +181,16 @@ void TConf::SetLarguraColunas(const QString &larguras)
         m_larguras.append(s.trimmed().toInt());
 }
 
+TTabelaErp *TConf::TabelaDoTipo(TTipoInformacao tipo)
+{
+    if (!DM_BDE)
+        return nullptr;
+    for (const ConfTabela &t : kTabelas)
+        if (t.tipo == tipo)
+            return &t.tabela(*DM_BDE);
+    return nullptr;
+}
+
 std::unique_ptr<TConf> TConf::ParaTipo(TTipoInformacao tipo)
 {
     switch (tipo) {
@@ -208,7 +218,7 @@ std::unique_ptr<TConf> TConf::ParaTipo(TTipoInformacao tipo)
             continue;
         if (!DM_BDE)
             throw ELumexo(QString::fromUtf8("Consulta indisponível: o banco de dados do ERP não está aberto."));
-        TTabelaErp &tabela = DM_BDE->*(t.tabela);
+        TTabelaErp &tabela = t.tabela(*DM_BDE);
         if (!tabela.Active())
             tabela.Open();
         return std::make_unique<TConf>(QString::fromUtf8(t.titulo), &tabela, QString::fromUtf8(t.campos),

@@ -8,6 +8,7 @@
 
 class TDataSet;
 class TDataSetMemoria;
+class TTabelaErp;
 
 // Column configuration of one standard lookup: the dataset shown, its fields, captions and widths.
 // The ";" lists are split strictly at ";" (blanks belong to the names); captions and widths must
@@ -28,6 +29,8 @@ public:
     // The one code-list dataset (null before the first code-list configuration); it outlives the
     // dialog so the caller can read the chosen row.
     static TDataSetMemoria *ListaCodigos();
+    // The ERP table a lookup of the kind shows (null for code lists and kinds never opened).
+    static TTabelaErp *TabelaDoTipo(TTipoInformacao tipo);
 
     QString TituloFormulario;
     TDataSet *DataSet = nullptr;

@@ -21,6 +21,7 @@
 #include "erpdb/DM_BDE.h"
 #include "erpdb/QueryErp.h"
 #include "lookup/CopiaDataSet.h"
+#include "lookup/GradeVazia.h"
 
 namespace {
 
@@ -41,17 +42,17 @@ const Opcao kOpcoes[] = {
     {"6 - Grupo", "Descricao do Grupo"},
 };
 
-// Grid columns: caption, field, width (0 = default).
+// Grid columns: field, caption, width (0 = default).
 const ColunaGrade kColunas[] = {
-    {QStringLiteral("Cód. do Item"), QStringLiteral("Cod_Item"), 84},
-    {QStringLiteral("Descrição do Item"), QStringLiteral("Descricao do Item"), 228},
-    {QStringLiteral("UN"), QStringLiteral("Unidade Fiscal"), 26},
-    {QStringLiteral("UI"), QStringLiteral("Unidade Interna"), 23},
-    {QStringLiteral("T"), QStringLiteral("Tipo do Item"), 0},
-    {QStringLiteral("Família"), QStringLiteral("Descricao da Familia"), 123},
+    {QStringLiteral("Cod_Item"), QStringLiteral("Cód. do Item"), 84},
+    {QStringLiteral("Descricao do Item"), QStringLiteral("Descrição do Item"), 228},
+    {QStringLiteral("Unidade Fiscal"), QStringLiteral("UN"), 26},
+    {QStringLiteral("Unidade Interna"), QStringLiteral("UI"), 23},
+    {QStringLiteral("Tipo do Item"), QStringLiteral("T"), 0},
+    {QStringLiteral("Descricao da Familia"), QStringLiteral("Família"), 123},
     {QStringLiteral("Grupo"), QStringLiteral("Grupo"), 123},
     {QStringLiteral("Marca"), QStringLiteral("Marca"), 123},
-    {QStringLiteral("Cor"), QStringLiteral("Descricao da Cor_Tecido"), 123},
+    {QStringLiteral("Descricao da Cor_Tecido"), QStringLiteral("Cor"), 123},
     {QStringLiteral("Fornecedor"), QStringLiteral("Fornecedor"), 120},
     {QStringLiteral("NCM"), QStringLiteral("NCM"), 77},
 };
@@ -120,6 +121,7 @@ TFConsulta::TFConsulta(QWidget *parent)
     FModelo = new ModeloGrade(this);
     FModelo->defineColunas(QList<ColunaGrade>(std::begin(kColunas), std::end(kColunas)));
     grdItens->setModel(FModelo);
+    MostraGradeVazia(grdItens);
     for (int i = 0; i < FModelo->columnCount(); ++i)
         if (kColunas[i].largura > 0)
             grdItens->setColumnWidth(i, kColunas[i].largura);

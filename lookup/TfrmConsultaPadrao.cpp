@@ -16,6 +16,7 @@
 #include "data/RotinasDataSet.h"
 #include "erpdb/TabelaErp.h"
 #include "lookup/CopiaDataSet.h"
+#include "lookup/GradeVazia.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ TfrmConsultaPadrao::TfrmConsultaPadrao(QWidget *parent)
     grdConsulta->horizontalHeader()->setStretchLastSection(true);
     FModelo = new ModeloGrade(this);
     grdConsulta->setModel(FModelo);
+    MostraGradeVazia(grdConsulta);
     connect(grdConsulta, &QTableView::doubleClicked, this, &TfrmConsultaPadrao::Selecionar);
     connect(grdConsulta->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TfrmConsultaPadrao::mostraPosicao);

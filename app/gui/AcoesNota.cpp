@@ -36,21 +36,21 @@ AcoesNota::AcoesNota(QWidget *janela, PaginasNota *paginas)
     : QObject(janela), m_janela(janela), m_paginas(paginas)
 {
     // A lookup into the header: the chosen row of the table copied into NotaC.
-    auto cabecalho = [this](TTipoInformacao tipo, TTabelaErp TDM_BDE::*tabela, Copias copias) {
-        return [this, tipo, tabela, copias] {
+    auto cabecalho = [this](TTipoInformacao tipo, Copias copias) {
+        return [this, tipo, copias] {
             if (!temLinha(m_paginas->NotaC()) || !AbrirConsultaPadrao(tipo, m_janela))
                 return;
-            EdicaoNota::CopiaCampos(*m_paginas->NotaC(), DM_BDE->*tabela, copias);
+            EdicaoNota::CopiaCampos(*m_paginas->NotaC(), *TConf::TabelaDoTipo(tipo), copias);
         };
     };
     // A lookup into the current row of a dataset, optionally into every row.
-    auto linhaAtual = [this](std::function<TDataSetMemoria *()> alvo, TTipoInformacao tipo,
-                             TTabelaErp TDM_BDE::*tabela, const QString &campo, const QString &coluna) {
-        return [this, alvo, tipo, tabela, campo, coluna] {
+    auto linhaAtual = [this](std::function<TDataSetMemoria *()> alvo, TTipoInformacao tipo, const QString &campo,
+                             const QString &coluna) {
+        return [this, alvo, tipo, campo, coluna] {
             TDataSetMemoria *ds = alvo();
             if (!temLinha(ds) || !AbrirConsultaPadrao(tipo, m_janela))
                 return;
-            EdicaoNota::CopiaCampos(*ds, DM_BDE->*tabela, {{campo, coluna}});
+            EdicaoNota::CopiaCampos(*ds, *TConf::TabelaDoTipo(tipo), {{campo, coluna}});
             AplicarParaTodos(ds, {campo});
         };
     };
@@ -60,7 +60,7 @@ AcoesNota::AcoesNota(QWidget *janela, PaginasNota *paginas)
     cria("actBusca_Destin", QString::fromUtf8("Busca Destinação"), "btnBusca_Destin", [this] {
         if (!temLinha(m_paginas->NotaC()) || !AbrirConsultaPadrao(TTipoInformacao::tpiDestin, m_janela))
             return;
-        TTabelaErp &destin = DM_BDE->Destin;
+        TTabelaErp &destin = *TConf::TabelaDoTipo(TTipoInformacao::tpiDestin);
         Copias copias = {{QStringLiteral("Codigo_da_Destinacao"), QStringLiteral("Codigo da Destinacao")},
                          {QStringLiteral("Descricao_da_Destinacao"), QStringLiteral("Descricao da Destinacao")},
                          {QStringLiteral("CFO"), QStringLiteral("CFO")},
@@ -73,36 +73,37 @@ AcoesNota::AcoesNota(QWidget *janela, PaginasNota *paginas)
             m_geraDuplicata(destin.Value(QStringLiteral("Gera Duplicata")).toString());
     });
     cria("act_Busca_Represen", QStringLiteral("Busca Representante/Vendedor"), "btnBusca_Represen",
-         cabecalho(TTipoInformacao::tpiRepresen, &TDM_BDE::Represen,
+         cabecalho(TTipoInformacao::tpiRepresen,
                    {{QStringLiteral("Codigo_do_Representante"), QStringLiteral("Codigo do Representante")},
                     {QStringLiteral("Nome_Fantasia_Represent"), QStringLiteral("Nome Fantasia Represent")},
                     {QStringLiteral("Comissao_do_Representante"), QStringLiteral("Comissao do Representante")}}));
     cria("act_Busca_TbPreco", QStringLiteral("Busca Tabela de Preco"), "btnBusca_TbPreco",
-         cabecalho(TTipoInformacao::tpiTbPrCab, &TDM_BDE::TbPrCab,
+         cabecalho(TTipoInformacao::tpiTbPrCab,
                    {{QStringLiteral("Codigo_da_Tabela"), QStringLiteral("Codigo da Tabela")}}));
     cria("act_Busca_condpagto", QString::fromUtf8("Busca Condição de Pagamento"), "btnBusca_condpagto", [this] {
         if (!temLinha(m_paginas->NotaC()) || !AbrirConsultaPadrao(TTipoInformacao::tpiCondPagto, m_janela))
             return;
-        EdicaoNota::AplicaCondicaoPagamento(DM_BDE->CondPagto, *m_paginas->NotaC(), m_paginas->NotaV());
+        EdicaoNota::AplicaCondicaoPagamento(*TConf::TabelaDoTipo(TTipoInformacao::tpiCondPagto), *m_paginas->NotaC(),
+                                            m_paginas->NotaV());
     });
     cria("act_Busca_Transpor", QStringLiteral("Busca Transportadora"), "btnBusca_Transpor",
-         cabecalho(TTipoInformacao::tpiTranspor, &TDM_BDE::Transpor,
+         cabecalho(TTipoInformacao::tpiTranspor,
                    {{QStringLiteral("Codigo_da_Transportadora"), QStringLiteral("Codigo da Transportadora")},
                     {QStringLiteral("Nome_Fantasia_Transport"), QStringLiteral("Nome Fantasia Transport")},
                     {QStringLiteral("Placa_do_Veiculo"), QStringLiteral("Placa do Veiculo")},
                     {QStringLiteral("UF_Veiculo"), QStringLiteral("UF Veiculo")},
                     {QStringLiteral("RNTC_Veiculo"), QStringLiteral("RNTC Veiculo")}}));
     cria("actBusca_TbPrCab", QString::fromUtf8("Busca Tabela de Preço"), "btnBusca_TbPrCab",
-         linhaAtual(notaI, TTipoInformacao::tpiTbPrCabI, &TDM_BDE::TbPrCab, QStringLiteral("Codigo_da_Tabela"),
+         linhaAtual(notaI, TTipoInformacao::tpiTbPrCabI, QStringLiteral("Codigo_da_Tabela"),
                     QStringLiteral("Codigo da Tabela")));
     cria("actBusca_ContaNotaECP", QStringLiteral("Busca Conta"), "btnBusca_ContaNotaECP",
-         linhaAtual(notaV, TTipoInformacao::tpiConta, &TDM_BDE::Conta, QStringLiteral("Codigo_da_Conta"),
+         linhaAtual(notaV, TTipoInformacao::tpiConta, QStringLiteral("Codigo_da_Conta"),
                     QStringLiteral("Codigo da Conta")));
     cria("actBusca_TpPagtoNotaECP", QStringLiteral("Busca Tipo de Pagamento"), "btnBusca_TpPagtoNotaECP",
-         linhaAtual(notaV, TTipoInformacao::tpiTpPagtoEP, &TDM_BDE::cadTpPagto, QStringLiteral("Forma_de_Pagamento"),
+         linhaAtual(notaV, TTipoInformacao::tpiTpPagtoEP, QStringLiteral("Forma_de_Pagamento"),
                     QStringLiteral("Tipo do Pagamento")));
     cria("act_Busca_Cartao", QString::fromUtf8("Busca Cartão"), "btnBusca_Cartao",
-         linhaAtual(notaV, TTipoInformacao::tpiCartao, &TDM_BDE::Cartoes, QStringLiteral("Nome_do_Cartao"),
+         linhaAtual(notaV, TTipoInformacao::tpiCartao, QStringLiteral("Nome_do_Cartao"),
                     QStringLiteral("Nome do Cartao")));
 
     auto limpa = [this](const QString &campo) {
@@ -170,6 +171,11 @@ void AcoesNota::liga(const char *botao, const std::function<void()> &executa)
 QAction *AcoesNota::acao(const QString &nome) const
 {
     return m_janela->findChild<QAction *>(nome);
+}
+
+void AcoesNota::defineConsultaProdutos(TFConsulta *consulta)
+{
+    m_consulta = consulta;
 }
 
 TFConsulta *AcoesNota::consultaProdutos()

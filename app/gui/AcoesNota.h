@@ -23,7 +23,7 @@ public:
 
     // The product search window to use (created by the program at start-up); one is made on
     // first use when none was given.
-    void defineConsultaProdutos(TFConsulta *consulta) { m_consulta = consulta; }
+    void defineConsultaProdutos(TFConsulta *consulta);
     TFConsulta *consultaProdutos();
     // Receives the "Gera Duplicata" of a destination chosen in its lookup.
     void defineGeraDuplicata(std::function<void(const QString &)> f) { m_geraDuplicata = std::move(f); }

@@ -21,6 +21,7 @@
 #include "data/DataSetMemoria.h"
 #include "data/ModeloGrade.h"
 #include "data/RotinasDataSet.h"
+#include "lookup/GradeVazia.h"
 #include "erpdb/DM_BDE.h"
 #include "staging/EdicaoNota.h"
 
@@ -51,7 +52,7 @@ QLineEdit *editor(QWidget *pai, const QString &campo, int caracteres)
     return e;
 }
 
-QToolButton *botao(QWidget *pai, const char *nome, const QString &legenda, QStyle::StandardPixmap icone)
+QToolButton *botaoBusca(QWidget *pai, const char *nome, const QString &legenda, QStyle::StandardPixmap icone)
 {
     auto *b = new QToolButton(pai);
     b->setObjectName(QString::fromLatin1(nome));
@@ -75,6 +76,7 @@ QTableView *grade(QWidget *pai, const char *nome, ModeloGrade *modelo)
     g->horizontalHeader()->setStretchLastSection(true);
     g->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                        | QAbstractItemView::AnyKeyPressed);
+    MostraGradeVazia(g);
     return g;
 }
 
@@ -160,6 +162,7 @@ void PaginasNota::montaDados(QWidget *p)
     auto *nota = new QGroupBox(QStringLiteral("Nota"), p);
     nota->setObjectName(QStringLiteral("gbNota"));
     auto *g = new QGridLayout(nota);
+    g->setVerticalSpacing(3);
     auto c = [&](const char *campo, int n) {
         auto *e = editor(nota, QString::fromLatin1(campo), n);
         m_vcNotaC->liga(QString::fromLatin1(campo), e);
@@ -171,47 +174,46 @@ void PaginasNota::montaDados(QWidget *p)
            new QLabel(QString::fromUtf8("Hr Saída")), c("Hora_de_Saida", 5)});
     m_cbEmpresa = new QComboBox(nota);
     m_cbEmpresa->setObjectName(QStringLiteral("cbEmpresa"));
-    m_cbEmpresa->setMinimumContentsLength(30);
+    m_cbEmpresa->setMinimumContentsLength(22);
     m_cbEmpresa->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     linha(g, 2, QStringLiteral("Empresa"), {m_cbEmpresa, c("Nome_Fantasia_Empresa", 20)});
     linha(g, 3, QString::fromUtf8("Destinação"),
           {c("Codigo_da_Destinacao", 4), c("Descricao_da_Destinacao", 20),
-           botao(nota, "btnBusca_Destin", QString::fromUtf8("Busca Destinação"), QStyle::SP_FileDialogContentsView),
+           botaoBusca(nota, "btnBusca_Destin", QString::fromUtf8("Busca Destinação"), QStyle::SP_FileDialogContentsView),
            new QLabel(QStringLiteral("CF")), c("CFO", 5)});
     linha(g, 4, QStringLiteral("Representante"),
           {c("Codigo_do_Representante", 4), c("Nome_Fantasia_Represent", 20),
-           botao(nota, "btnBusca_Represen", QStringLiteral("Busca Representante/Vendedor"),
+           botaoBusca(nota, "btnBusca_Represen", QStringLiteral("Busca Representante/Vendedor"),
                  QStyle::SP_FileDialogContentsView)});
     linha(g, 5, QStringLiteral("Tab. Preco"),
           {c("Codigo_da_Tabela", 5),
-           botao(nota, "btnBusca_TbPreco", QStringLiteral("Busca Tabela de Preco"), QStyle::SP_FileDialogContentsView)});
+           botaoBusca(nota, "btnBusca_TbPreco", QStringLiteral("Busca Tabela de Preco"), QStyle::SP_FileDialogContentsView)});
     linha(g, 6, QString::fromUtf8("Condição Pgto"),
           {c("Condicao_de_Pagamento", 3), c("Descricao_CondPagto", 20),
-           botao(nota, "btnBusca_condpagto", QString::fromUtf8("Busca Condição de Pagamento"),
+           botaoBusca(nota, "btnBusca_condpagto", QString::fromUtf8("Busca Condição de Pagamento"),
                  QStyle::SP_FileDialogContentsView)});
     g->setColumnStretch(1, 1);
 
     auto *dest = new QGroupBox(QString::fromUtf8("Destinatário"), p);
     dest->setObjectName(QStringLiteral("gbDestinatario"));
     auto *d = new QGridLayout(dest);
+    d->setVerticalSpacing(3);
     auto cd = [&](const char *campo, int n) {
         auto *e = editor(dest, QString::fromLatin1(campo), n);
         m_vcNotaC->liga(QString::fromLatin1(campo), e);
         return e;
     };
-    linha(d, 0, QString::fromUtf8("Código"),
-          {cd("Codigo", 4), cd("Nome_Fantasia_EmitDest", 20), new QLabel(QStringLiteral("CNPJ/CPF")), cd("CGC", 18)});
-    linha(d, 1, QStringLiteral("Tipo"),
+    linha(d, 0, QString::fromUtf8("Código"), {cd("Codigo", 4), cd("Nome_Fantasia_EmitDest", 20)});
+    linha(d, 1, QStringLiteral("CNPJ/CPF"), {cd("CGC", 18), new QLabel(QStringLiteral("IE")), cd("IE", 15)});
+    linha(d, 2, QString::fromUtf8("Razão Social"), {cd("Razao_Social", 40)});
+    linha(d, 3, QString::fromUtf8("Endereço"), {cd("Endereco", 40)});
+    linha(d, 4, QStringLiteral("Bairro"), {cd("Bairro", 20), new QLabel(QStringLiteral("CEP")), cd("CEP", 10)});
+    linha(d, 5, QStringLiteral("Cidade"), {cd("Cidade", 20), new QLabel(QStringLiteral("UF")), cd("UF", 2)});
+    linha(d, 6, QStringLiteral("Telefone"),
+          {cd("Telefone", 20), new QLabel(QStringLiteral("ISUFRAMA")), cd("ISUFRAMA", 9)});
+    linha(d, 7, QStringLiteral("Tipo"),
           {cd("Tipo", 1), new QLabel(QStringLiteral("Consumidor Final")), cd("Consumidor_Final", 1),
            new QLabel(QStringLiteral("Tipo Pessoa")), cd("Tipo_Pessoa", 10)});
-    linha(d, 2, QString::fromUtf8("Razão Social"), {cd("Razao_Social", 40)});
-    linha(d, 3, QString::fromUtf8("Endereço"), {cd("Endereco", 40), new QLabel(QStringLiteral("IE")), cd("IE", 15)});
-    linha(d, 4, QStringLiteral("Bairro"),
-          {cd("Bairro", 20), new QLabel(QStringLiteral("CEP")), cd("CEP", 10), new QLabel(QStringLiteral("ISUFRAMA")),
-           cd("ISUFRAMA", 9)});
-    linha(d, 5, QStringLiteral("Cidade"),
-          {cd("Cidade", 20), new QLabel(QStringLiteral("UF")), cd("UF", 2), new QLabel(QStringLiteral("Telefone")),
-           cd("Telefone", 20)});
     d->setColumnStretch(1, 1);
 
     auto *meio = new QHBoxLayout;
@@ -223,7 +225,7 @@ void PaginasNota::montaDados(QWidget *p)
     auto *obs = new QTextEdit(p);
     obs->setObjectName(QStringLiteral("REObs"));
     obs->setReadOnly(true);
-    obs->setMinimumHeight(obs->fontMetrics().height() * 3);
+    obs->setMinimumHeight(obs->fontMetrics().height() * 2 + 8);
     raiz->addWidget(obs, 1);
 }
 
@@ -275,7 +277,7 @@ void PaginasNota::montaProdutos(QWidget *p)
     auto *g = new QGridLayout(dados);
     linha(g, 0, QString::fromUtf8("Nosso Cód. Item"),
           {ci(dados, "Codigo_do_Item", 10), ci(dados, "Descricao_do_Item", 40),
-           botao(dados, "btnBusca_Produto", QStringLiteral("Busca produto"), QStyle::SP_FileDialogContentsView)});
+           botaoBusca(dados, "btnBusca_Produto", QStringLiteral("Busca produto"), QStyle::SP_FileDialogContentsView)});
     linha(g, 1, QStringLiteral("Quantidade"),
           {ci(dados, "Quantidade", 10), new QLabel(QStringLiteral("Un")), ci(dados, "Unidade_Fiscal", 4),
            new QLabel(QString::fromUtf8("Preço unitário")), ci(dados, "Preco_Unitario", 12),
@@ -285,7 +287,7 @@ void PaginasNota::montaProdutos(QWidget *p)
            new QLabel(QString::fromUtf8("Referência")), ci(dados, "Referencia", 20)});
     linha(g, 3, QString::fromUtf8("Tab. Preço"),
           {ci(dados, "Codigo_da_Tabela", 5),
-           botao(dados, "btnBusca_TbPrCab", QString::fromUtf8("Busca Tabela de Preço"), QStyle::SP_FileDialogContentsView),
+           botaoBusca(dados, "btnBusca_TbPrCab", QString::fromUtf8("Busca Tabela de Preço"), QStyle::SP_FileDialogContentsView),
            new QLabel(QStringLiteral("Desconto")), ci(dados, "Valor_Desconto_Item", 12)});
     g->setColumnStretch(1, 1);
     g->setRowStretch(4, 1);
@@ -294,9 +296,9 @@ void PaginasNota::montaProdutos(QWidget *p)
     auto *t = new QGridLayout(impostos);
     linha(t, 0, QStringLiteral("CST ICMS"),
           {ci(impostos, "Tipo_Tributacao", 3),
-           botao(impostos, "btnAlteraCST", QStringLiteral("Alterar CST"), QStyle::SP_BrowserReload),
+           botaoBusca(impostos, "btnAlteraCST", QStringLiteral("Alterar CST"), QStyle::SP_BrowserReload),
            new QLabel(QStringLiteral("CSOSN")), ci(impostos, "CSOSN", 3),
-           botao(impostos, "btnAlteraCSOSN", QStringLiteral("Alterar CSOSN"), QStyle::SP_BrowserReload),
+           botaoBusca(impostos, "btnAlteraCSOSN", QStringLiteral("Alterar CSOSN"), QStyle::SP_BrowserReload),
            new QLabel(QStringLiteral("Trib. ICMS")), ci(impostos, "Tributacao_de_ICMS", 1)});
     linha(t, 1, QStringLiteral("BC ICMS"),
           {ci(impostos, "ICMS_BC", 12), new QLabel(QStringLiteral("Alíq.")), ci(impostos, "Aliquota_de_ICMS", 6),
@@ -384,9 +386,9 @@ void PaginasNota::montaCobranca(QWidget *p)
 
     auto *esquerda = new QVBoxLayout;
     auto *navegador = new QHBoxLayout;
-    navegador->addWidget(botao(venctos, "btnIncluiParcela", QStringLiteral("Incluir"), QStyle::SP_FileDialogNewFolder));
-    navegador->addWidget(botao(venctos, "btnExcluiParcela", QStringLiteral("Excluir"), QStyle::SP_TrashIcon));
-    navegador->addWidget(botao(venctos, "btnGravaParcela", QStringLiteral("Gravar"), QStyle::SP_DialogApplyButton));
+    navegador->addWidget(botaoBusca(venctos, "btnIncluiParcela", QStringLiteral("Incluir"), QStyle::SP_FileDialogNewFolder));
+    navegador->addWidget(botaoBusca(venctos, "btnExcluiParcela", QStringLiteral("Excluir"), QStyle::SP_TrashIcon));
+    navegador->addWidget(botaoBusca(venctos, "btnGravaParcela", QStringLiteral("Gravar"), QStyle::SP_DialogApplyButton));
     navegador->addStretch(1);
     esquerda->addLayout(navegador);
     m_mdVencimentos = new ModeloGrade(this);
@@ -429,18 +431,18 @@ void PaginasNota::montaCobranca(QWidget *p)
     linha(g, 2, QString::fromUtf8("Nº Documento"), {cv("Serie_do_Documento", 4), cv("Numero_do_Documento", 8, true)});
     linha(g, 3, QStringLiteral("Forma Pagto"),
           {cv("Forma_de_Pagamento", 3),
-           botao(detalhe, "btnBusca_TpPagtoNotaECP", QStringLiteral("Busca Tipo de Pagamento"),
+           botaoBusca(detalhe, "btnBusca_TpPagtoNotaECP", QStringLiteral("Busca Tipo de Pagamento"),
                  QStyle::SP_FileDialogContentsView),
-           botao(detalhe, "btnLimpaTpPagto", QStringLiteral("Tipo de Pagamento Limpar"), QStyle::SP_DialogResetButton)});
+           botaoBusca(detalhe, "btnLimpaTpPagto", QStringLiteral("Tipo de Pagamento Limpar"), QStyle::SP_DialogResetButton)});
     linha(g, 4, QString::fromUtf8("Observações"), {cv("Observacao", 40)});
     linha(g, 5, QStringLiteral("Conta"),
           {cv("Codigo_da_Conta", 4),
-           botao(detalhe, "btnBusca_ContaNotaECP", QStringLiteral("Busca Conta"), QStyle::SP_FileDialogContentsView),
-           botao(detalhe, "btnLimpaConta", QStringLiteral("Conta Limpar"), QStyle::SP_DialogResetButton)});
+           botaoBusca(detalhe, "btnBusca_ContaNotaECP", QStringLiteral("Busca Conta"), QStyle::SP_FileDialogContentsView),
+           botaoBusca(detalhe, "btnLimpaConta", QStringLiteral("Conta Limpar"), QStyle::SP_DialogResetButton)});
     linha(g, 6, QString::fromUtf8("Cartão"),
           {cv("Nome_do_Cartao", 15),
-           botao(detalhe, "btnBusca_Cartao", QString::fromUtf8("Busca Cartão"), QStyle::SP_FileDialogContentsView),
-           botao(detalhe, "btnLimpaCartao", QStringLiteral("Tipo de Pagamento Limpar"), QStyle::SP_DialogResetButton)});
+           botaoBusca(detalhe, "btnBusca_Cartao", QString::fromUtf8("Busca Cartão"), QStyle::SP_FileDialogContentsView),
+           botaoBusca(detalhe, "btnLimpaCartao", QStringLiteral("Tipo de Pagamento Limpar"), QStyle::SP_DialogResetButton)});
     g->setColumnStretch(1, 1);
     g->setRowStretch(7, 1);
     h->addWidget(detalhe, 3);
@@ -457,7 +459,7 @@ void PaginasNota::montaInfAdicionais(QWidget *p)
     };
     linha(g, 0, QStringLiteral("Transportadora"),
           {c("Codigo_da_Transportadora", 4), c("Nome_Fantasia_Transport", 20),
-           botao(p, "btnBusca_Transpor", QStringLiteral("Busca Transportadora"), QStyle::SP_FileDialogContentsView)});
+           botaoBusca(p, "btnBusca_Transpor", QStringLiteral("Busca Transportadora"), QStyle::SP_FileDialogContentsView)});
     linha(g, 1, QString::fromUtf8("Placa do Veículo"),
           {c("Placa_do_Veiculo", 10), new QLabel(QStringLiteral("UF")), c("UF_Veiculo", 2),
            new QLabel(QStringLiteral("RNTC")), c("RNTC_Veiculo", 20)});

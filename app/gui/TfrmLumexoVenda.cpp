@@ -282,12 +282,12 @@ void TfrmLumexoVenda::FormShow()
 
 void TfrmLumexoVenda::ajustaTamanhos()
 {
-    // Sized once the window has its size: the log gets about a third of the height.
+    // Sized once the window has its size: the log gets about a quarter of the height.
     auto *dock = findChild<QDockWidget *>(QStringLiteral("dkMensagens"));
     if (!dock || FTamanhosAjustados)
         return;
     FTamanhosAjustados = true;
-    resizeDocks({dock}, {qMax(180, height() / 3)}, Qt::Vertical);
+    resizeDocks({dock}, {qMax(170, height() / 4)}, Qt::Vertical);
 }
 
 void TfrmLumexoVenda::showEvent(QShowEvent *e)

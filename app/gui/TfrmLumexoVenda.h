@@ -5,12 +5,12 @@
 #include <memory>
 
 #include "app/gui/UiPortDialogos.h"
+#include "data/DataSetMemoria.h"
 
 class AcoesNota;
 class PaginasNota;
 class PassosAtivacao;
 class QAction;
-class TDataSetMemoria;
 class QLabel;
 class QMenu;
 class QProgressBar;

@@ -3,7 +3,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
+
+#include "lookup/GradeVazia.h"
 
 namespace {
 
@@ -166,6 +169,9 @@ void TraduzRecursos()
     if (g_traduzido || !QCoreApplication::instance())
         return;
     g_traduzido = true;
+    // Grids without rows say so in Portuguese; numbers and dates in the Brazilian form.
+    DefineTextoGradeVazia(TextoRecurso(QStringLiteral("Grade"), QStringLiteral("No data to display")));
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     // Qt's own dialogs (file dialogs, standard buttons, context menus) in Brazilian Portuguese.
     // Looked for next to the program first, then in Qt's folder; without it Qt keeps English.
     auto *tradutor = new QTranslator(QCoreApplication::instance());

@@ -155,6 +155,7 @@ TEST_F(ConsultaPadrao, TabelaComecaNaLinhaAtualEFicaOndeAPessoaParou)
     roteiro.quandoAbrir<TfrmConsultaPadrao>([](TfrmConsultaPadrao *d) {
         QTableView *g = grade(d);
         const QRect r = g->visualRect(g->model()->index(4, 1));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
         QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, r.center());
     });
     EXPECT_TRUE(AbrirConsultaPadrao(TTipoInformacao::tpiConta));
@@ -177,7 +178,7 @@ TEST_F(ConsultaPadrao, AplicarParaTodosCopiaParaCadaLinhaSoQuandoMarcado)
         SCOPED_TRACE(c.nome);
         auto ds = parcelas();
         roteiro.quandoAbrir<TfrmConsultaPadrao>([&c](TfrmConsultaPadrao *d) {
-            QTest::keyClick(grade(d), Qt::Key_End);
+            QTest::keyClick(grade(d), Qt::Key_End, Qt::ControlModifier);
             QTest::keyClick(grade(d), Qt::Key_Up);
             if (c.marca)
                 QTest::mouseClick(d->findChild<QCheckBox *>(QStringLiteral("chkAplicarTodos")), Qt::LeftButton);

@@ -154,15 +154,15 @@ TEST_F(ConsultaProdutos, AlterarCstEscolheOrigemESituacao)
     TfrmAlteraCST d;
     d.SetCST_Origem(QStringLiteral("060"));
     EXPECT_EQ(d.findChild<QLineEdit *>(QStringLiteral("edtCST_Origem"))->text(), QStringLiteral("060"));
-    // Origin 0 (first row), then situation 10 (second row).
+    // Origin 0 (first row), then situation 10 (second row), then Ok.
+    roteiro.quandoAbrir<TfrmAlteraCST>([](TfrmAlteraCST *c) {
+        QTest::mouseClick(c->findChild<QPushButton *>(QStringLiteral("btnCST_Alterado")), Qt::LeftButton);
+        QTest::mouseClick(c->findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton);
+    });
     roteiro.quandoAbrir<TfrmConsultaPadrao>([](TfrmConsultaPadrao *c) { QTest::keyClick(c, Qt::Key_Return); });
     roteiro.quandoAbrir<TfrmConsultaPadrao>([](TfrmConsultaPadrao *c) {
         QTest::keyClick(c->findChild<QTableView *>(), Qt::Key_Down);
         QTest::keyClick(c, Qt::Key_Return);
-    });
-    roteiro.quandoAbrir<TfrmAlteraCST>([](TfrmAlteraCST *c) {
-        QTest::mouseClick(c->findChild<QPushButton *>(QStringLiteral("btnCST_Alterado")), Qt::LeftButton);
-        QTimer::singleShot(0, c, [c] { QTest::mouseClick(c->findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton); });
     });
     EXPECT_EQ(d.exec(), QDialog::Accepted);
     EXPECT_EQ(d.CST_Alterado(), QStringLiteral("010"));

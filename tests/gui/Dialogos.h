@@ -48,6 +48,8 @@ private:
     {
         QWidget *w = QApplication::activeModalWidget();
         if (!w) {
+            // The same dialog object may be shown again later (the product search is kept).
+            m_ultimo = nullptr;
             m_espera = 0;
             return;
         }
@@ -64,6 +66,12 @@ private:
             m_passos.pop();
             m_ultimo = w;
             m_espera = 0;
+            // Once it closes, the same object may be shown again and answered again.
+            if (auto *d = qobject_cast<QDialog *>(w))
+                QObject::connect(d, &QDialog::finished, d, [this, d] {
+                    if (m_ultimo == d)
+                        m_ultimo = nullptr;
+                }, Qt::SingleShotConnection);
             return;
         }
         if (++m_espera > 1000) {

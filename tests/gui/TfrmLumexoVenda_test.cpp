@@ -214,7 +214,9 @@ TEST_F(JanelaPrincipal, FalhaNaAtivacaoDeixaSoFecharUtilizavel)
         EXPECT_TRUE(log[n - 4].startsWith(QStringLiteral("|Erro   : Programa não Inicializado ")));
         EXPECT_TRUE(log[n - 3].startsWith(QStringLiteral("|Erro   : ") + QString::fromUtf8(c.mensagem) + u' '));
         EXPECT_TRUE(log[n - 2].startsWith(u'|' + QString::fromUtf8(c.contador) + u' '));
-        EXPECT_TRUE(log[n - 1].startsWith(QLatin1String("|Entre em contato com o  Suporte Tarvo -  ")));
+        // No telephone configured: the line ends at the name, without a dangling dash.
+        EXPECT_TRUE(log[n - 1].startsWith(QLatin1String("|Entre em contato com o  Suporte Tarvo ")));
+        EXPECT_FALSE(log[n - 1].contains(u'-'));
         EXPECT_FALSE(log.join(u'\n').contains(QLatin1String("Dados carregados")));
     }
 }
