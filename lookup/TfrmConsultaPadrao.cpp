@@ -123,9 +123,10 @@ void TfrmConsultaPadrao::SetTipoInformacao(TTipoInformacao tipo)
     }
     FModelo->defineColunas(colunas);
     FModelo->defineDataSet(mostrado);
+    // The configured widths, widened where a caption would be cut.
+    const QFontMetrics cabecalho(grdConsulta->horizontalHeader()->font());
     for (int i = 0; i < colunas.size(); ++i)
-        if (colunas.at(i).largura > 0)
-            grdConsulta->setColumnWidth(i, colunas.at(i).largura);
+        grdConsulta->setColumnWidth(i, qMax(colunas.at(i).largura, cabecalho.horizontalAdvance(colunas.at(i).titulo) + 16));
     const bool semTipo = !FConf->UsaTabela
         && (tipo == TTipoInformacao::tpiCSOSN || tipo == TTipoInformacao::tpiCSOSNEP
             || tipo == TTipoInformacao::tpiCSOSNTN);

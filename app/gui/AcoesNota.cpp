@@ -224,24 +224,25 @@ void trocaEmTodos(TDataSetMemoria &itens, const QString &campo, const QString &d
 
 void AcoesNota::AlteraCST()
 {
-    TDataSetMemoria *itens = m_paginas->NotaI();
-    if (!temLinha(itens))
-        return;
     TfrmAlteraCST dlg(m_janela);
-    dlg.SetCST_Origem(itens->Value(QStringLiteral("Tipo_Tributacao")).toString());
-    if (dlg.exec() == QDialog::Accepted)
-        trocaEmTodos(*itens, QStringLiteral("Tipo_Tributacao"), dlg.CST_Origem(), dlg.CST_Alterado());
+    alteraCodigo(dlg, QStringLiteral("Tipo_Tributacao"));
 }
 
 void AcoesNota::AlteraCSOSN()
 {
+    TfrmAlteraCSOSN dlg(m_janela);
+    alteraCodigo(dlg, QStringLiteral("CSOSN"));
+}
+
+void AcoesNota::alteraCodigo(DialogoAlteraCodigo &dlg, const QString &campo)
+{
     TDataSetMemoria *itens = m_paginas->NotaI();
     if (!temLinha(itens))
         return;
-    TfrmAlteraCSOSN dlg(m_janela);
-    dlg.SetCSOSN_Origem(itens->Value(QStringLiteral("CSOSN")).toString());
+    // The current item's code is the one offered for replacement in every item.
+    dlg.defineOrigem(itens->Value(campo).toString());
     if (dlg.exec() == QDialog::Accepted)
-        trocaEmTodos(*itens, QStringLiteral("CSOSN"), dlg.CSOSN_Origem(), dlg.CSOSN_Alterado());
+        trocaEmTodos(*itens, campo, dlg.origem(), dlg.alterado());
 }
 
 void AcoesNota::ChecaEmpresa(QWidget *destino)

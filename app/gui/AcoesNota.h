@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+class DialogoAlteraCodigo;
 class PaginasNota;
 class QAction;
 class QWidget;
@@ -44,6 +45,7 @@ protected:
 private:
     QAction *cria(const char *nome, const QString &legenda, const char *botao, std::function<void()> executa);
     void liga(const char *botao, const std::function<void()> &executa);
+    void alteraCodigo(DialogoAlteraCodigo &dlg, const QString &campo);
 
     QWidget *m_janela;
     PaginasNota *m_paginas;

@@ -80,11 +80,13 @@ QTableView *grade(QWidget *pai, const char *nome, ModeloGrade *modelo)
     return g;
 }
 
+// Each column wide enough for `largura` digits and for its whole caption.
 void larguras(QTableView *g, const QList<ColunaGrade> &colunas)
 {
+    const QFontMetrics cabecalho(g->horizontalHeader()->font());
     for (int i = 0; i < colunas.size(); ++i)
-        if (colunas.at(i).largura > 0)
-            g->setColumnWidth(i, g->fontMetrics().horizontalAdvance(QLatin1Char('0')) * colunas.at(i).largura + 12);
+        g->setColumnWidth(i, qMax(g->fontMetrics().horizontalAdvance(QLatin1Char('0')) * colunas.at(i).largura + 12,
+                                  cabecalho.horizontalAdvance(colunas.at(i).titulo) + 20));
 }
 
 // A row of a form: a caption and the widgets after it.
@@ -526,6 +528,8 @@ void PaginasNota::defineDados(TDataSetMemoria *NotaC, TDataSetMemoria *NotaI, TD
     seguirItemAtual();
     regraDescricao();
     atualizaRodape();
+    if (m_notaV && m_notaV->Active() && m_notaV->RecNo() > 0)
+        m_grdVencimentos->setCurrentIndex(m_mdVencimentos->index(m_notaV->RecNo() - 1, 0));
     if (m_notaC && m_cbEmpresa->count() == 0)
         carregaEmpresas();
     const QString empresa = m_notaC && m_notaC->Active() ? m_notaC->Value(QStringLiteral("Codigo_da_Empresa")).toString() : QString();

@@ -148,6 +148,15 @@ void VinculoCampos::mostraCampo(const Ligacao &l)
     if (!l.editor)
         return;
     m_mostrando = true;
+    // Numbers line up on the right, as in the grids.
+    if (auto *e = qobject_cast<QLineEdit *>(l.editor.data()); e && m_ds) {
+        const int i = m_ds->FieldIndex(l.campo);
+        if (i >= 0) {
+            const TFieldType t = m_ds->Field(i).DataType;
+            const bool numero = ehValor(t) || t == TFieldType::ftInteger || t == TFieldType::ftSmallint;
+            e->setAlignment(numero ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        }
+    }
     mostraTexto(l.editor, textoDoCampo(l.campo));
     m_mostrando = false;
 }

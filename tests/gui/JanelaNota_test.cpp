@@ -22,6 +22,8 @@
 #include "data/DataSetMemoria.h"
 #include "data/ModeloGrade.h"
 #include "lookup/TFConsulta.h"
+#include "lookup/TfrmAlteraCSOSN.h"
+#include "lookup/TfrmAlteraCST.h"
 #include "lookup/TfrmConsultaPadrao.h"
 
 namespace {
@@ -313,4 +315,70 @@ TEST_F(JanelaNota, EmpresaVaziaMarcaOComboAoSair)
     empresa->setCurrentIndex(1);
     emit empresa->activated(1);
     EXPECT_EQ(nota.NotaC().Value(QStringLiteral("Codigo_da_Empresa")).toString(), QStringLiteral("0002"));
+}
+
+TEST_F(JanelaNota, AlterarCstTrocaOCodigoEmTodosOsItensQueOTem)
+{
+    // The current item (060) offers its code; the new one is origin 0 + situation 10.
+    roteiro.quandoAbrir<TfrmAlteraCST>([](TfrmAlteraCST *d) {
+        EXPECT_EQ(d->CST_Origem(), QStringLiteral("060"));
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("btnCST_Alterado")), Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton);
+    });
+    roteiro.quandoAbrir<TfrmConsultaPadrao>([](TfrmConsultaPadrao *d) { QTest::keyClick(d, Qt::Key_Return); });
+    roteiro.quandoAbrir<TfrmConsultaPadrao>([](TfrmConsultaPadrao *d) {
+        QTest::keyClick(d->findChild<QTableView *>(), Qt::Key_Down);
+        QTest::keyClick(d, Qt::Key_Return);
+    });
+    filho<QTabWidget>("pcDetalheItem")->setCurrentIndex(1);
+    clica("btnAlteraCST");
+    EXPECT_EQ(roteiro.pendentes(), 0);
+    EXPECT_EQ(item(0, "Tipo_Tributacao").toString(), QStringLiteral("010"));
+    EXPECT_EQ(item(1, "Tipo_Tributacao").toString(), QStringLiteral("010"));
+    EXPECT_EQ(item(2, "Tipo_Tributacao").toString(), QStringLiteral("000")) << "another code stays";
+
+    // "Ok" before a new code: nothing changes.
+    roteiro.quandoAbrir<TfrmAlteraCSOSN>([](TfrmAlteraCSOSN *d) {
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton);
+    });
+    clica("btnAlteraCSOSN");
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(item(k, "CSOSN").toString(), QStringLiteral("102"));
+    EXPECT_EQ(nota.erp.ui.textosMensagens().last(), QString::fromUtf8("CSOSN está em branco!"));
+}
+
+TEST_F(JanelaNota, AtalhosDaJanela)
+{
+    // Ctrl+I imports (only while something is staged), Ctrl+O loads once the load commands are on.
+    QSignalSpy importa(filho<QAction>("actImporta"), &QAction::triggered);
+    QSignalSpy carrega(filho<QAction>("actCarregaXML"), &QAction::triggered);
+    QTest::keyClick(janela.get(), Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(importa.count(), 1);
+    QTest::keyClick(janela.get(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(carrega.count(), 0) << "load commands stay off until the first activation";
+    janela->definePausaFinal(0);
+    janela->FormActivate();
+    QApplication::setActiveWindow(janela.get());
+    QTest::keyClick(janela.get(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(carrega.count(), 1);
+    nota.NotaC().EmptyDataSet();
+    QTest::keyClick(janela.get(), Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(importa.count(), 1);
+
+    // F2 searches, F3 goes to the value, Esc closes the product search.
+    roteiro.quandoAbrir<TFConsulta>([](TFConsulta *c) {
+        auto *cb = c->findChild<QComboBox *>(QStringLiteral("cbOpcoesPesquisa"));
+        cb->setCurrentIndex(cb->findText(QString::fromUtf8("2 - Código")));
+        auto *valor = c->findChild<QLineEdit *>(QStringLiteral("edtValorPesquisa"));
+        valor->setText(QStringLiteral("12"));
+        cb->setFocus();
+        QTest::keyClick(c, Qt::Key_F2);
+        EXPECT_EQ(c->Linhas(), 1);
+        QTest::keyClick(c, Qt::Key_F3);
+        EXPECT_TRUE(valor->hasFocus());
+        QTest::keyClick(c, Qt::Key_Escape);
+    });
+    QTest::keyClick(janela.get(), Qt::Key_F1);
+    EXPECT_EQ(roteiro.pendentes(), 0);
+    EXPECT_EQ(item(0, "Codigo_do_Item").toString(), QString()) << "closed without a choice";
 }
