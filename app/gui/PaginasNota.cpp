@@ -73,7 +73,7 @@ QTableView *grade(QWidget *pai, const char *nome, ModeloGrade *modelo)
     g->setAlternatingRowColors(true);
     g->verticalHeader()->hide();
     g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
-    g->horizontalHeader()->setStretchLastSection(true);
+    g->horizontalHeader()->setStretchLastSection(false);
     g->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                        | QAbstractItemView::AnyKeyPressed);
     MostraGradeVazia(g);

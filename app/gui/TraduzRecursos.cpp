@@ -142,6 +142,20 @@ const Par kPares[] = {
 
 bool g_traduzido = false;
 
+// Looked up before Qt's own translation: the few button texts Brazilian Portuguese leaves in
+// English ("OK") get the program's spelling, as its own dialogs write it.
+class TradutorProprio : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char *, const char *texto, const char *, int) const override
+    {
+        if (qstrcmp(texto, "OK") == 0 || qstrcmp(texto, "&OK") == 0)
+            return QStringLiteral("Ok");
+        return QString();
+    }
+};
+
 } // namespace
 
 const QList<ParRecurso> &RecursosPortugues()
@@ -177,11 +191,16 @@ void TraduzRecursos()
     auto *tradutor = new QTranslator(QCoreApplication::instance());
     const QStringList pastas = {QCoreApplication::applicationDirPath() + QStringLiteral("/translations"),
                                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
+    bool carregado = false;
     for (const QString &pasta : pastas) {
         if (tradutor->load(QStringLiteral("qtbase_pt_BR"), pasta)) {
             QCoreApplication::installTranslator(tradutor);
-            return;
+            carregado = true;
+            break;
         }
     }
-    delete tradutor;
+    if (!carregado)
+        delete tradutor;
+    // Installed last, so asked first.
+    QCoreApplication::installTranslator(new TradutorProprio(QCoreApplication::instance()));
 }

@@ -33,6 +33,7 @@ protected:
     void SetUp() override
     {
         janela = std::make_unique<TfrmLumexoVenda>(QStringList{});
+        janela->definePausaFinal(0);
         // Questions are answered through the UI port; the dialogs of the pages are answered on screen.
         UiPort::define(&nota.erp.ui);
         TLog::DefineInstancia(&nota.erp.log);
@@ -330,6 +331,7 @@ TEST_F(JanelaNota, AlterarCstTrocaOCodigoEmTodosOsItensQueOTem)
         QTest::keyClick(d->findChild<QTableView *>(), Qt::Key_Down);
         QTest::keyClick(d, Qt::Key_Return);
     });
+    filho<QTabWidget>("pcItens")->setCurrentIndex(1);
     filho<QTabWidget>("pcDetalheItem")->setCurrentIndex(1);
     clica("btnAlteraCST");
     EXPECT_EQ(roteiro.pendentes(), 0);
@@ -349,16 +351,13 @@ TEST_F(JanelaNota, AlterarCstTrocaOCodigoEmTodosOsItensQueOTem)
 
 TEST_F(JanelaNota, AtalhosDaJanela)
 {
-    // Ctrl+I imports (only while something is staged), Ctrl+O loads once the load commands are on.
+    // Ctrl+I imports (only while something is staged), Ctrl+O loads (the first activation, run
+    // when the window appeared, turned the load commands on).
     QSignalSpy importa(filho<QAction>("actImporta"), &QAction::triggered);
     QSignalSpy carrega(filho<QAction>("actCarregaXML"), &QAction::triggered);
+    ASSERT_TRUE(janela->Ativou());
     QTest::keyClick(janela.get(), Qt::Key_I, Qt::ControlModifier);
     EXPECT_EQ(importa.count(), 1);
-    QTest::keyClick(janela.get(), Qt::Key_O, Qt::ControlModifier);
-    EXPECT_EQ(carrega.count(), 0) << "load commands stay off until the first activation";
-    janela->definePausaFinal(0);
-    janela->FormActivate();
-    QApplication::setActiveWindow(janela.get());
     QTest::keyClick(janela.get(), Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(carrega.count(), 1);
     nota.NotaC().EmptyDataSet();
@@ -370,7 +369,7 @@ TEST_F(JanelaNota, AtalhosDaJanela)
         auto *cb = c->findChild<QComboBox *>(QStringLiteral("cbOpcoesPesquisa"));
         cb->setCurrentIndex(cb->findText(QString::fromUtf8("2 - Código")));
         auto *valor = c->findChild<QLineEdit *>(QStringLiteral("edtValorPesquisa"));
-        valor->setText(QStringLiteral("12"));
+        valor->setText(QStringLiteral("123"));
         cb->setFocus();
         QTest::keyClick(c, Qt::Key_F2);
         EXPECT_EQ(c->Linhas(), 1);

@@ -4,7 +4,10 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QAbstractButton>
+#include <QFileDialog>
 #include <QLibraryInfo>
+#include <QMessageBox>
 
 #include "app/gui/TfrmSplash.h"
 #include "app/gui/TraduzRecursos.h"
@@ -49,3 +52,40 @@ TEST(TfrmSplash, TextoDaVersao)
 }
 
 } // namespace
+
+namespace {
+
+// Texts of every button of a dialog (without the "&" of accelerators).
+QStringList textosDosBotoes(const QWidget &dialogo)
+{
+    QStringList textos;
+    for (const QAbstractButton *b : dialogo.findChildren<QAbstractButton *>())
+        if (!b->text().isEmpty())
+            textos << b->text().remove(u'&');
+    return textos;
+}
+
+} // namespace
+
+TEST(TraduzRecursos, DialogosDeArquivoEPastaSemIngles)
+{
+    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_pt_BR.qm")))
+        GTEST_SKIP() << "Qt's Portuguese translation is not installed";
+    TraduzRecursos();
+    for (QFileDialog::FileMode modo : {QFileDialog::ExistingFile, QFileDialog::Directory}) {
+        QFileDialog d(nullptr, QStringLiteral("Selecione o XML NF-e"));
+        d.setOption(QFileDialog::DontUseNativeDialog);
+        d.setFileMode(modo);
+        const QStringList textos = textosDosBotoes(d);
+        EXPECT_FALSE(textos.isEmpty());
+        for (const char *ingles : {"OK", "Cancel", "Open", "Choose", "Yes", "No"})
+            EXPECT_FALSE(textos.contains(QString::fromLatin1(ingles))) << ingles << " in " << textos.join(u',').toStdString();
+        EXPECT_TRUE(textos.contains(QStringLiteral("Cancelar"))) << textos.join(u',').toStdString();
+    }
+    QMessageBox caixa(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("?"),
+                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_EQ(textosDosBotoes(caixa).size(), 4);
+    for (const QString &t : textosDosBotoes(caixa))
+        for (const char *ingles : {"OK", "Cancel", "Yes", "No"})
+            EXPECT_NE(t, QString::fromLatin1(ingles));
+}
