@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QHash>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -520,14 +521,19 @@ void TfrmLumexoVenda::habilita(const QString &nome, bool sim)
         tw->setTabEnabled(i, sim);
         return;
     }
-    if (QAction *a = findChild<QAction *>(nome)) {
-        a->setEnabled(sim);
-        return;
+    // Names the posting layer uses for controls this window calls otherwise.
+    static const QHash<QString, QStringList> kSinonimos = {
+        {QStringLiteral("actConsultaItens"), {QStringLiteral("actBusca_Produto")}},
+        {QStringLiteral("dxbtnImpostos"), {QStringLiteral("btnAlteraCST"), QStringLiteral("btnAlteraCSOSN")}},
+    };
+    for (const QString &n : kSinonimos.value(nome, {nome})) {
+        if (QAction *a = findChild<QAction *>(n))
+            a->setEnabled(sim);
+        else if (QWidget *w = findChild<QWidget *>(n))
+            w->setEnabled(sim);
+        else
+            qWarning("TfrmLumexoVenda: não há página nem controle \"%s\"", qUtf8Printable(n));
     }
-    if (QWidget *w = findChild<QWidget *>(nome))
-        w->setEnabled(sim);
-    else
-        qWarning("TfrmLumexoVenda: não há página nem controle \"%s\"", qUtf8Printable(nome));
 }
 
 void TfrmLumexoVenda::paginaAtiva(const QString &nome)

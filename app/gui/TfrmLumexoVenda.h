@@ -65,6 +65,8 @@ public:
     void mostraAbasDetalhe(bool mostra) override { MostraAbasDetalhe(mostra); }
     void marcaInvalido(const QString &controle, const QString &mensagem) override;
     void observacao(const QString &texto) override;
+    // Enables or disables an action or control of the window by name (the import's names for the
+    // product search and the taxes button reach their controls here).
     void habilita(const QString &nome, bool sim) override;
     void paginaAtiva(const QString &nome) override;
     void defineTexto(const QString &controle, const QString &texto) override;

@@ -4,6 +4,7 @@
 #include "Dialogos.h"
 #include "ImprimeQt.h"
 
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QDockWidget>
 #include <QLabel>
@@ -86,4 +87,33 @@ TEST(JanelaAchados, CursorNormalEnquantoUmaCaixaEsperaOClique)
     EXPECT_NE(QApplication::overrideCursor(), nullptr) << "busy again after the box";
     QApplication::restoreOverrideCursor();
     EXPECT_EQ(roteiro.pendentes(), 0);
+}
+
+TEST(JanelaAchados, ImportacaoLigaEDesligaOsComandosPeloNome)
+{
+    JanelaExposta j(QStringList{});
+    UiPort &porta = j;
+    struct Caso {
+        const char *nome;
+        QStringList controles;
+    } casos[] = {
+        {"actFechar", {"actFechar"}},
+        {"dxbtnCarregaLote", {"dxbtnCarregaLote"}},
+        {"actConsultaItens", {"actBusca_Produto"}},
+        {"dxbtnImpostos", {"btnAlteraCST", "btnAlteraCSOSN"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (bool sim : {false, true}) {
+            porta.habilita(QString::fromLatin1(c.nome), sim);
+            for (const QString &n : c.controles) {
+                if (auto *a = j.findChild<QAction *>(n))
+                    EXPECT_EQ(a->isEnabled(), sim) << n.toStdString();
+                else if (auto *w = j.findChild<QWidget *>(n))
+                    EXPECT_EQ(w->isEnabled(), sim) << n.toStdString();
+                else
+                    ADD_FAILURE() << "sem " << n.toStdString();
+            }
+        }
+    }
 }
