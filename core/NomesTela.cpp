@@ -30,6 +30,7 @@ const QStringList &controles()
         QStringLiteral("dxbtnCarregaxml"), QStringLiteral("dxbtnImporta"), QStringLiteral("dxbtnCarregaLote"),
         QStringLiteral("dxbtnFechar"), QStringLiteral("actCarregaXML"), QStringLiteral("actImporta"),
         QStringLiteral("actCarregaLote"), QStringLiteral("actFechar"), QStringLiteral("actAtualizar"),
+        // The product search and the taxes button, disabled while an invoice is posted.
         QStringLiteral("actConsultaItens"), QStringLiteral("dxbtnImpostos"),
         // Page "Dados": the file label, the observation text and the company selector.
         QStringLiteral("lbArquivo"), QStringLiteral("REObs"), QStringLiteral("dblcbEmpresa"),

@@ -41,7 +41,7 @@ void esvazia(TDataSet *ds)
 }
 }
 
-TImportacao::TImportacao(TDM_BDE &dm, TEstadoImportacao &estado, const TNotaPreparada &nota)
+TImportacao::TImportacao(TDM_BDE &dm, TEstadoUnidade &estado, const TNotaPreparada &nota)
     : m_dm(dm), m_estado(estado), m_p(dm, nota)
 {
 }

@@ -4,19 +4,7 @@
 #include <functional>
 
 #include "posting/Postagem.h"
-
-// The main window's values the import reads and sets (shared with the loading of files).
-struct TEstadoImportacao {
-    bool EscolheArquivo = false;  // single-file mode
-    bool ProcessandoLote = false; // the batch run
-    QString DescricaoDocumento = QStringLiteral("NF-e");
-    QString PastaXML;       // source folder, with its trailing separator
-    QString PastaImportado; // its "Importado" subfolder, with its trailing separator
-    QString ArquivoXML;     // file name of the staged document
-    bool FImportando = false;
-    // Folder below which the activity log is saved ("Logs"); empty: the program's folder.
-    QString PastaBaseLogs;
-};
+#include "staging/EstadoUnidade.h"
 
 // What became of one import.
 struct TResultadoImportacao {
@@ -46,7 +34,7 @@ inline const QString BotaoImpostos = QStringLiteral("dxbtnImpostos");
 // caller after the clean-up.
 class TImportacao {
 public:
-    TImportacao(TDM_BDE &dm, TEstadoImportacao &estado, const TNotaPreparada &nota);
+    TImportacao(TDM_BDE &dm, TEstadoUnidade &estado, const TNotaPreparada &nota);
 
     TResultadoImportacao actImportaExecute();
 
@@ -70,7 +58,7 @@ private:
     void fechaTabelasGravadas();
 
     TDM_BDE &m_dm;
-    TEstadoImportacao &m_estado;
+    TEstadoUnidade &m_estado;
     TPostagem m_p;
     QString m_numero; // staged values kept for after the clean-up
     QDate m_emissao;

@@ -12,7 +12,7 @@ inline const QString Produtos = QStringLiteral("tsProdutos");
 inline const QString DadosItem = QStringLiteral("tsDadosItem");
 inline const QString Impostos = QStringLiteral("tsImpostos");
 inline const QString Cobranca = QStringLiteral("tsCobranca");
-inline const QString Empresa = QStringLiteral("dblcbEmpresa");
+inline const QString Empresa = QStringLiteral("cbEmpresa");
 }
 
 // The checks made before a staged invoice is posted. Every problem is an error line of the

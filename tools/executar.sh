@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds the two programs and runs the main job: a dry batch import
-# (nothing is written) of the demonstration NF-e folder into the demonstration ERP, both made when
-# missing, printing what became of each file; then the desktop program on that ERP (under xvfb-run
+# Installs the dependencies, builds the two programs and runs the main job: the batch import of the
+# demonstration NF-e folder into the demonstration ERP, both made anew on every run (so every run
+# shows the same), printing what became of each file and what the import wrote (rows per table,
+# stock moved, cash and receivables booked); then the desktop program on that ERP (under xvfb-run
 # when there is no display, ending as soon as its start-up is done).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,23 +20,27 @@ lumexo=build/app/cli/lumexo
 
 demo="${LUMEXO_DEMO:-$HOME/.lumexo/demo}"
 mkdir -p "$(dirname "$demo")"
-if [ ! -d "$demo/NFe" ]; then
-  "$lumexo" erp demo "$demo" >/dev/null 2>"$demo.erro" || true
+# Only a folder that the demonstration made (or an empty one) is made anew.
+if [ -d "$demo" ] && [ -n "$(ls -A "$demo")" ] && [ ! -d "$demo/NFe" ]; then
+  echo "A pasta $demo existe e não é um ERP de demonstração; escolha outra em LUMEXO_DEMO." >&2
+  exit 2
 fi
+rm -rf "$demo"
+"$lumexo" erp demo "$demo" >/dev/null 2>"$demo.erro" || true
 if [ -d "$demo/NFe" ]; then
   export LUMEXO_DRIVE_V="${LUMEXO_DRIVE_V:-$demo}"
   ini=()
   [ -f "$demo/TarvoLumexoVenda.ini" ] && ini=(--ini "$demo/TarvoLumexoVenda.ini")
-  echo "Importação de conferência (--seco, nada é gravado) das notas de $demo/NFe:"
+  echo "Importação das notas de $demo/NFe no ERP de demonstração:"
   status=0
-  "$lumexo" lote --drive "$demo" "${ini[@]}" --pasta "$demo/NFe" --seco --json "$demo/relatorio.json" \
+  "$lumexo" lote --drive "$demo" "${ini[@]}" --pasta "$demo/NFe" --resumo --json "$demo/relatorio.json" \
     >"$demo/lote.log" || status=$?
   # 1 means that some file was refused (the demonstration folder has some that must be).
   if [ "$status" -gt 1 ]; then
     echo "O lote não pôde ser executado (status $status); registro em $demo/lote.log." >&2
     exit "$status"
   fi
-  echo "Relatório em $demo/relatorio.json; linhas do log em $demo/lote.log."
+  echo "Relatório em $demo/relatorio.json; linhas do log em $demo/lote.log; notas importadas em $demo/NFe/Importado."
 else
   [ -s "$demo.erro" ] && cat "$demo.erro" >&2
   echo "ERP de demonstração indisponível: a janela abre num ERP vazio." >&2

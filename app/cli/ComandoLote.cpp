@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+#include <optional>
 #include <cstdio>
 
 #include "core/Bibliot.h"
@@ -14,6 +15,9 @@
 #include "erpdb/Catalogo.h"
 #include "erpdb/DM_BDE.h"
 #include "staging/CarregaArquivos.h"
+#include "posting/ImportadorPostagem.h"
+#include "posting/PerfilPostagem.h"
+#include "posting/ResumoErp.h"
 #include "staging/ImportadorNota.h"
 #include "staging/Preparacao.h"
 #include "staging/RelatorioLote.h"
@@ -25,13 +29,14 @@ namespace {
 
 void uso(QTextStream &err)
 {
-    err << "Uso: lumexo lote [--drive D] [--ini ARQUIVO] [--pasta PASTA] [--json RELATORIO] [--seco] [ARQUIVO ...]\n"
+    err << "Uso: lumexo lote [--drive D] [--ini ARQUIVO] [--pasta PASTA] [--json RELATORIO] [--seco] [--resumo] [ARQUIVO ...]\n"
            "Importa sem perguntas os arquivos de NF-e da pasta configurada (ou da PASTA, ou os ARQUIVOs dados).\n"
            "  --drive D        unidade do ERP (letra, padrão V) ou pasta criada por 'lumexo erp criar'\n"
            "  --ini ARQUIVO    arquivo de configuração (padrão: TarvoLumexoVenda.ini na pasta do programa)\n"
            "  --pasta PASTA    pasta das notas, no lugar de CONFIG/DIRETORIONFE (nada é gravado de volta)\n"
            "  --json ARQUIVO   grava o relatório do lote em JSON\n"
            "  --seco           prepara cada nota e desfaz tudo no ERP; nenhum arquivo é movido\n"
+           "  --resumo         ao fim, mostra o que o lote gravou: linhas por tabela, estoque, caixa, contas\n"
            "Saída: 0 quando todas as notas foram importadas (ou preparadas, com --seco), 1 quando alguma foi\n"
            "recusada ou falhou, 2 para erro de uso, ERP ou pasta inexistente.\n";
 }
@@ -42,6 +47,7 @@ struct Argumentos {
     QString pasta;
     QString json;
     bool seco = false;
+    bool resumo = false;
     QStringList arquivos;
 };
 
@@ -72,6 +78,8 @@ bool le(const QStringList &args, Argumentos &a, QString &erro)
                 return false;
         } else if (arg == u"--seco") {
             a.seco = true;
+        } else if (arg == u"--resumo") {
+            a.resumo = true;
         } else if (arg == u"--") {
             a.arquivos += args.mid(i + 1);
             break;
@@ -220,10 +228,11 @@ int ComandoLote(const QStringList &args)
     preparacao.Estado.ArquivoConfiguracao = ini;
     TRelatorioLote relatorio;
     ObservadorTerminal observador(relatorio);
-    // The import of each staged file; the posting layer's importer takes this place.
-    TImportadorPendente importador;
+    // The import of each staged file: validated, then posted (only validated in a dry run).
+    TImportadorPostagem importador;
     TCarregaArquivos comandos(preparacao, importador);
 
+    const std::optional<TResumoErp> antes = a.resumo ? std::optional<TResumoErp>(TResumoErp::Le(dm.Sessao())) : std::nullopt;
     TCarregaArquivos::TInicioLote inicio;
     try {
         TPreparacao::LeCodigoCliente();
@@ -236,6 +245,9 @@ int ComandoLote(const QStringList &args)
         return 1;
     }
     observador.apaga();
+    if (qEnvironmentVariableIsSet("LUMEXO_PERFIL"))
+        for (const QString &linha : PerfilPostagem::relatorio())
+            err << linha << "\n";
     switch (inicio) {
     case TCarregaArquivos::TInicioLote::SemPasta:
         err << "Nenhuma pasta de NF-e: informe --pasta ou CONFIG/DIRETORIONFE em " << QDir::toNativeSeparators(ini) << "\n";
@@ -258,6 +270,9 @@ int ComandoLote(const QStringList &args)
             err << " - " << QString(e.Motivo).replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
         err << "\n";
     }
+    if (antes)
+        for (const QString &linha : TResumoErp::Le(dm.Sessao()).Diferenca(*antes))
+            err << linha << "\n";
     const TRelatorioLote::Resumo t = relatorio.Totais();
     err << "Lote: " << t.Total << " arquivo(s), " << t.Importados << " importado(s), " << t.Preparados << " preparado(s), "
         << t.Recusados << " recusado(s), " << t.Erros << " com erro.\n";

@@ -278,6 +278,8 @@ TResultadoImportacao PostagemTeste::importa()
     estado.PastaXML = pastaNFe.path() + u'/';
     estado.PastaImportado = estado.PastaXML + QStringLiteral("Importado/");
     estado.ArquivoXML = arquivo;
+    if (estado.DescricaoDocumento.isEmpty())
+        estado.DescricaoDocumento = QStringLiteral("NF-e");
     estado.PastaBaseLogs = pastaNFe.path();
     if (!estado.EscolheArquivo)
         estado.ProcessandoLote = true;

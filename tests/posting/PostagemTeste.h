@@ -58,7 +58,7 @@ protected:
     std::unique_ptr<TVEN_NOTAIController> notaI;
     std::unique_ptr<TVEN_NOTARController> notaR;
     std::unique_ptr<TVEN_NOTAVController> notaV;
-    TEstadoImportacao estado;
+    TEstadoUnidade estado;
     QString observacao = QStringLiteral("OBS DA NOTA");
     std::optional<QString> geraDuplicata;
     QTemporaryDir pastaNFe;

@@ -33,7 +33,7 @@ TEST_F(ValidacaoTeste, TodosOsProblemasSaoListadosComAAbaOndeSeCorrigem)
                                       "Em COBRANÇA: Falta o código da Conta para o Item 1", "Nota não importada verificar"}));
     ASSERT_FALSE(erp.ui.paginas().isEmpty());
     EXPECT_EQ(erp.ui.paginas().last().first, "tsCobranca");
-    EXPECT_EQ(erp.ui.marcas().value("dblcbEmpresa"), "Informe a Empresa destino");
+    EXPECT_EQ(erp.ui.marcas().value("cbEmpresa"), "Informe a Empresa destino");
 }
 
 TEST_F(ValidacaoTeste, CadaFaltaDeItemOuParcelaDaSuaLinha)
