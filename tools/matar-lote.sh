@@ -18,7 +18,7 @@ trabalho="$(mktemp -d)"
 trap 'rm -rf "$trabalho"' EXIT
 erp="$trabalho/erp"
 "$LUMEXO" erp demo "$erp" --notas "$NOTAS" --itens 8 --produtos 300 --clientes 60 > /dev/null
-"$LUMEXO" lote --drive "$erp" --pasta "$erp/NFe" --seco --json "$trabalho/seco.json" > /dev/null
+"$LUMEXO" lote --drive "$erp" --pasta "$erp/NFe" --seco --json "$trabalho/seco.json" > /dev/null 2>&1
 "$CONFERIR" "$erp" foto "$trabalho/foto.json"
 
 mortes=0
@@ -30,7 +30,8 @@ while [ "$mortes" -lt "$MORTES" ]; do
   fi
   "$LUMEXO" lote --drive "$erp" --pasta "$erp/NFe" > /dev/null 2>&1 &
   pid=$!
-  sleep "0.$(( RANDOM % 9 + 1 ))$(( RANDOM % 10 ))"
+  # Somewhere from the start-up to a few postings in.
+  sleep "$(( RANDOM % 3 )).$(( RANDOM % 10 ))$(( RANDOM % 10 ))"
   kill -KILL "$pid" 2> /dev/null || true
   wait "$pid" 2> /dev/null || true
   mortes=$((mortes + 1))
@@ -41,5 +42,12 @@ while [ "$mortes" -lt "$MORTES" ]; do
   fi
   echo "morte $mortes: $restantes notas restavam; conferência ok"
 done
-"$LUMEXO" lote --drive "$erp" --pasta "$erp/NFe" > "$trabalho/final.log" 2>&1 || { tail -20 "$trabalho/final.log"; exit 1; }
+# A file whose invoice was committed just before a kill, and not yet moved, is refused as already
+# posted (status 1); any other refusal or error fails the test.
+status=0
+"$LUMEXO" lote --drive "$erp" --pasta "$erp/NFe" > "$trabalho/final.log" 2>&1 || status=$?
+if [ "$status" -gt 1 ] || grep -E ': (recusado|erro)' "$trabalho/final.log" | grep -qv 'Nota já existe no sistema'; then
+  tail -20 "$trabalho/final.log"
+  exit 1
+fi
 "$CONFERIR" "$erp" confere "$trabalho/foto.json" "$trabalho/seco.json" --todas
