@@ -155,11 +155,12 @@ void TDataSetMemoria::CreateDataSet()
         if (d.Lookup)
             lookups.insert(chave(d.Name));
     QList<TCampoMemoria> campos;
-    QHash<QString, int> porNome;
+    QHash<QString, int> porNome, porNomeExato;
     for (const TCampoMemoria &d : m_defs) {
         if (!d.Lookup && lookups.contains(chave(d.Name)))
             continue; // shadowed by the lookup field of the same name
         porNome.insert(chave(d.Name), int(campos.size()));
+        porNomeExato.insert(d.Name, int(campos.size()));
         campos.append(d);
     }
     for (const TCampoMemoria &c : campos) {
@@ -177,6 +178,7 @@ void TDataSetMemoria::CreateDataSet()
     esvazia(TDataSetState::dsBrowse, [&] {
         m_campos = campos;
         m_porNome = porNome;
+        m_porNomeExato = porNomeExato;
         m_posicao.clear();
         m_largura = 0;
         for (const TCampoMemoria &c : m_campos)
@@ -225,6 +227,11 @@ void TDataSetMemoria::esvazia(TDataSetState estado, const std::function<void()> 
 
 int TDataSetMemoria::FieldIndex(const QString &nome) const
 {
+    // Code names its fields as they were defined; folding the case of every name costs more than
+    // the rest of a value's store.
+    const auto exato = m_porNomeExato.constFind(nome);
+    if (exato != m_porNomeExato.constEnd())
+        return exato.value();
     return m_porNome.value(chave(nome), -1);
 }
 

@@ -175,6 +175,7 @@ private:
     QList<TCampoMemoria> m_defs;
     QList<TCampoMemoria> m_campos;
     QHash<QString, int> m_porNome; // case-folded name -> field index
+    QHash<QString, int> m_porNomeExato; // name as defined -> field index
     QVector<int> m_posicao; // field index -> slot in the row; -1 for lookup fields
     int m_largura = 0; // slots per row
     QList<QVector<QVariant>> m_linhas;

@@ -33,14 +33,14 @@ const CampoProduto kCamposProduto[] = {
     {"Unidade_Fiscal", "Unidade Fiscal", true},
     {"NCM", "NCM", true},
     {"CSOSN", "CSOSN", false},
-    {"REFERENCIA", "Referencia", true},
+    {"Referencia", "Referencia", true},
     {"CD_Barras_Item_CAD", "Codigo de Barras", false},
 };
 
 // The fields emptied when no product matches (the CFO is set from the document instead).
 const char *const kCamposSemProduto[] = {"Tipo_do_Item",    "Codigo_do_Item", "Descricao_do_Item",
                                          "Codigo_da_Cor_Tecido", "Descricao_da_Cor_Tecido", "Tamanho",
-                                         "Unidade_Fiscal",  "NCM",            "REFERENCIA"};
+                                         "Unidade_Fiscal",  "NCM",            "Referencia"};
 
 } // namespace
 

@@ -192,27 +192,24 @@ void TMapeiaCabecalho::Referenciados()
             ref.SetValue(S("UF"), achou ? uf : QString());
             ref.SetValue(S("Chave_Acesso"), K);
         }
-        if (r.RefNF.modelo != 0) {
-            ref.SetValue(S("Modelo_Documento"), QString::number(r.RefNF.modelo));
-            ref.SetValue(S("Data_Documento"), primeiroDoMes(r.RefNF.AAMM.mid(0, 2), r.RefNF.AAMM.mid(2, 2)));
-            ref.SetValue(S("Numero_Documento"), QString::number(r.RefNF.nNF));
-            ref.SetValue(S("Serie_Documento"), QString::number(r.RefNF.serie));
-            participante(ref, r.RefNF.CNPJ);
-            const QString uf = ufDoCodigo(r.RefNF.cUF, achou);
+        // A paper invoice (model 1/1A) or a rural producer's: the same fields from its own group.
+        const auto emPapel = [&](const QString &modelo, const QString &aamm, int nNF, int serie, const QString &cnpjcpf, int cUF) {
+            ref.SetValue(S("Modelo_Documento"), modelo);
+            ref.SetValue(S("Data_Documento"), primeiroDoMes(aamm.mid(0, 2), aamm.mid(2, 2)));
+            ref.SetValue(S("Numero_Documento"), QString::number(nNF));
+            ref.SetValue(S("Serie_Documento"), QString::number(serie));
+            participante(ref, cnpjcpf);
+            const QString uf = ufDoCodigo(cUF, achou);
             if (achou)
                 ref.SetValue(S("UF"), uf);
+        };
+        if (r.RefNF.modelo != 0) {
+            emPapel(QString::number(r.RefNF.modelo), r.RefNF.AAMM, r.RefNF.nNF, r.RefNF.serie, r.RefNF.CNPJ, r.RefNF.cUF);
             if (r.RefNF.modelo == 4)
                 ref.SetValue(S("Chave_Acesso"), r.refCTe);
         }
         if (!r.RefNFP.modelo.isEmpty()) {
-            ref.SetValue(S("Modelo_Documento"), r.RefNFP.modelo);
-            ref.SetValue(S("Data_Documento"), primeiroDoMes(r.RefNFP.AAMM.mid(0, 2), r.RefNFP.AAMM.mid(2, 2)));
-            ref.SetValue(S("Numero_Documento"), QString::number(r.RefNFP.nNF));
-            ref.SetValue(S("Serie_Documento"), QString::number(r.RefNFP.serie));
-            participante(ref, r.RefNFP.CNPJCPF);
-            const QString uf = ufDoCodigo(r.RefNFP.cUF, achou);
-            if (achou)
-                ref.SetValue(S("UF"), uf);
+            emPapel(r.RefNFP.modelo, r.RefNFP.AAMM, r.RefNFP.nNF, r.RefNFP.serie, r.RefNFP.CNPJCPF, r.RefNFP.cUF);
             ref.SetValue(S("Chave_Acesso"), r.refCTe);
         }
         if (r.RefECF.modelo != ECFModRefVazio) {

@@ -69,8 +69,12 @@ void BM_PreparaNota100Itens(benchmark::State &state)
         for (auto _ : state) {
             {
                 TTransacaoErp transacao(dm.Sessao());
-                if (recria)
+                if (recria) {
                     prep.RecriaDatasets();
+                } else {
+                    for (const char *nome : {"NotaC", "NotaI", "NotaR", "NotaV"})
+                        prep.Datasets.Dataset(nome).EmptyDataSet();
+                }
                 if (!prep.CarregaNotaFiscal(arquivo)) {
                     state.SkipWithError(prep.UltimaCarga().Motivo.toUtf8().constData());
                     break;

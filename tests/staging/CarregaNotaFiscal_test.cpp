@@ -207,6 +207,8 @@ TEST_F(CarregaNotaFiscal, RecusasComOTextoDoSistema)
         EXPECT_EQ(erp.linhasLog().filter(u8("Erro   : ") + u8(c.textoLote)).size(), 1) << log();
         EXPECT_TRUE(notaI().IsEmpty());
         EXPECT_TRUE(notaV().IsEmpty());
+        // The editors stay unbound until a load succeeds.
+        EXPECT_FALSE(erp.ui.ligacoes().contains(true));
 
         prep.Estado.EscolheArquivo = true;
         prep.RecriaDatasets();

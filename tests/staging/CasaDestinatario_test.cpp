@@ -95,6 +95,16 @@ TEST_F(CasaDestinatario, ClienteConhecidoRecebeORepresentantePadrao)
     EXPECT_TRUE(linhasCom("Emitente cadastrado").isEmpty());
 }
 
+// An issuer with an alphanumeric CNPJ is the company registered under it, letters and all.
+TEST_F(CasaDestinatario, EmitenteComCnpjAlfanumerico)
+{
+    erp.insere("N_CADASTRO", "EMPRESAS", {{"Codigo da Empresa", "0002"}, {"Nome Fantasia Empresa", "NOVA"}, {"CGC Empresa", "12.ABC.345/01DE-35"}});
+    Partes p;
+    p.emitente.replace("<CNPJ>12345678000195</CNPJ>", "<CNPJ>12ABC34501DE35</CNPJ>");
+    ASSERT_TRUE(carrega(grava("alfa.xml", NFe(p)))) << log();
+    EXPECT_EQ(cab("Codigo_da_Empresa").toString(), "0002");
+}
+
 // A city whose name is longer than the register's column is registered as the column keeps it,
 // and found again by that name on the next load instead of failing as a duplicate.
 TEST_F(CasaDestinatario, CidadeDeNomeLongoEncontradaNaSegundaCarga)
@@ -221,15 +231,20 @@ TEST_F(CasaItens, ProdutoPorCodigoDeBarrasOuPorReferencia)
     EXPECT_EQ(erp.contaLinhas("N_ESTOQUE", "NCM"), 1); // 61091000 was there already
 }
 
-// A new NCM is registered once, with its attention line.
+// A new NCM is registered once, with its attention line; a code longer than the register's key is
+// reported and left out instead of stopping the load.
 TEST_F(CasaItens, NcmNovoRegistradoUmaVez)
 {
     Partes p;
-    p.itens = itemCom(1, "SEM GTIN", "A1") + itemCom(2, "SEM GTIN", "B2");
+    p.itens = itemCom(1, "SEM GTIN", "A1") + itemCom(2, "SEM GTIN", "B2") + itemCom(3, "SEM GTIN", "C3");
     p.itens.replace("<NCM>61091000</NCM>", "<NCM>62034200</NCM>");
+    p.itens.replace("<cProd>C3</cProd><cEAN>SEM GTIN</cEAN><xProd>PRODUTO C3</xProd><NCM>62034200</NCM>",
+                    "<cProd>C3</cProd><cEAN>SEM GTIN</cEAN><xProd>PRODUTO C3</xProd><NCM>6203420099</NCM>");
     ASSERT_TRUE(carrega(grava("ncm.xml", NfeProc(p)))) << log();
     EXPECT_EQ(linhasCom(u8("Atenção: NCM 62034200 não cadastrado no sistema")).size(), 1) << log();
+    EXPECT_EQ(linhasCom(u8("Atenção: NCM 6203420099 não cadastrado no sistema")).size(), 1) << log();
     EXPECT_EQ(erp.consulta("N_ESTOQUE", "select count(*) from \":N_ESTOQUE:NCM\" where \"NCM\" = '62034200'")[0][0].toInt(), 1);
+    EXPECT_EQ(erp.contaLinhas("N_ESTOQUE", "NCM"), 2);
 }
 
 } // namespace
