@@ -33,7 +33,7 @@ const QStringList &controles()
         // The product search and the taxes button, disabled while an invoice is posted.
         QStringLiteral("actConsultaItens"), QStringLiteral("dxbtnImpostos"),
         // Page "Dados": the file label, the observation text and the company selector.
-        QStringLiteral("lbArquivo"), QStringLiteral("REObs"), QStringLiteral("dblcbEmpresa"),
+        QStringLiteral("lbArquivo"), QStringLiteral("REObs"), QStringLiteral("cbEmpresa"),
         // The grids of the staged invoice.
         QStringLiteral("grdItens"), QStringLiteral("grdVencimentos"), QStringLiteral("grdDocReferenciados"),
     };

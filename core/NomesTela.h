@@ -8,7 +8,7 @@
 namespace NomesTela {
 // Pages, tabs and panels: tab captions ("Cobrança") and object names ("tsCobranca", "pcItens").
 const QStringList &paginas();
-// Controls that are marked invalid, given a text or enabled ("dblcbEmpresa", "lbArquivo", ...).
+// Controls that are marked invalid, given a text or enabled ("cbEmpresa", "lbArquivo", ...).
 const QStringList &controles();
 // True when the name is a page or a control of the lists above.
 bool conhecido(const QString &nome);

@@ -38,6 +38,10 @@
 #include "erpdb/CaminhosErp.h"
 #include "model/Valida.h"
 #include "staging/EdicaoNota.h"
+#include "erpdb/DM_BDE.h"
+#include "posting/Importacao.h"
+#include "posting/ImportadorPostagem.h"
+#include "staging/CarregaArquivos.h"
 #include "staging/Preparacao.h"
 
 namespace {
@@ -101,7 +105,9 @@ std::pair<QTabWidget *, int> localizaAba(const QWidget *janela, const QString &n
 } // namespace
 
 TfrmLumexoVenda::TfrmLumexoVenda(const QStringList &argumentos, QWidget *parent)
-    : QMainWindow(parent), FArgumentos(argumentos), FPreparacao(std::make_unique<TPreparacao>())
+    : QMainWindow(parent), FArgumentos(argumentos), FPreparacao(std::make_unique<TPreparacao>()),
+      FImportadorLote(std::make_unique<TImportadorPostagem>()),
+      FCarga(std::make_unique<TCarregaArquivos>(*FPreparacao, *FImportadorLote))
 {
     setObjectName(QStringLiteral("frmLumexoVenda"));
     setWindowTitle(QStringLiteral("Tarvo - Lumexo - Venda"));
@@ -113,6 +119,7 @@ TfrmLumexoVenda::TfrmLumexoVenda(const QStringList &argumentos, QWidget *parent)
     criaCentro();
     criaPainelMensagens();
     criaBarraStatus();
+    ligaComandos();
     FormCreate();
     UiPort::define(this);
 }
@@ -148,6 +155,64 @@ void TfrmLumexoVenda::criaAcoes()
         FPaginas->carregaEmpresas();
         FPaginas->defineDados(FPaginas->NotaC(), FPaginas->NotaI(), FPaginas->NotaR(), FPaginas->NotaV());
     });
+}
+
+void TfrmLumexoVenda::ligaComandos()
+{
+    connect(this, &TfrmLumexoVenda::carregaXmlPedido, this, [this] { executa([this] { FCarga->dxbtnCarregaxmlClick(); }); });
+    connect(actCarregaXML, &QAction::triggered, this, [this] { executa([this] { FCarga->actCarregaXMLExecute(); }); });
+    connect(actCarregaLote, &QAction::triggered, this, [this] { executa([this] { FCarga->actCarregaLoteExecute(); }); });
+    connect(actImporta, &QAction::triggered, this, [this] { executa([this] { importa(); }); });
+    // The staging binds the editors when a load succeeds and unbinds them when it starts again.
+    connect(this, &TfrmLumexoVenda::dadosLigados, this, [this](bool ligados) {
+        TDatasetsPreparacao &d = FPreparacao->Datasets;
+        if (ligados)
+            VinculaDados(&d.NotaC(), &d.NotaI(), &d.NotaR(), &d.NotaV());
+        else
+            VinculaDados(nullptr, nullptr, nullptr, nullptr);
+    });
+    // The destination lookup decides whether receivables are generated for this invoice.
+    FAcoes->defineGeraDuplicata([this](const QString &gera) { FPreparacao->Estado.GeraDuplicata = gera; });
+}
+
+void TfrmLumexoVenda::executa(const std::function<void()> &comando)
+{
+    const auto restaura = [this] {
+        // A command that stopped half-way must not leave the window locked.
+        ocupado(false);
+        centralWidget()->setEnabled(true);
+    };
+    try {
+        comando();
+    } catch (const ELumexo &e) {
+        restaura();
+        Log().Texto().Erro(e.Message());
+    } catch (const std::exception &e) {
+        restaura();
+        Log().Texto().Erro(QString::fromUtf8(e.what()));
+    }
+}
+
+void TfrmLumexoVenda::importa()
+{
+    if (!actImporta->isEnabled() || !FPaginas->NotaC())
+        return;
+    if (!DM_BDE)
+        throw ELumexo(QStringLiteral("Banco de dados do ERP não disponível."));
+    // A value still being typed belongs to the invoice.
+    FPaginas->gravaEditores();
+    TNotaPreparada nota;
+    nota.NotaC = FPaginas->NotaC();
+    nota.NotaI = FPaginas->NotaI();
+    nota.NotaR = FPaginas->NotaR();
+    nota.NotaV = FPaginas->NotaV();
+    if (auto *obs = findChild<QTextEdit *>(QStringLiteral("REObs")))
+        nota.Observacao = obs->toPlainText();
+    nota.GeraDuplicata = FPreparacao->Estado.GeraDuplicata;
+    nota.NotaC->First();
+    TImportacao importacao(*DM_BDE, FPreparacao->Estado, nota);
+    importacao.CarregaProximoXml = [this] { FCarga->actCarregaXMLExecute(); };
+    importacao.actImportaExecute();
 }
 
 void TfrmLumexoVenda::criaFaixa()

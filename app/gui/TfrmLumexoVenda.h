@@ -2,6 +2,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "app/gui/UiPortDialogos.h"
@@ -20,6 +21,8 @@ class QToolButton;
 class QWidget;
 class SaidaLogJanela;
 class TLog;
+class TCarregaArquivos;
+class TImportadorNota;
 class TPreparacao;
 
 // The main window: command bar, the staged invoice's pages, the "Mensagens" log panel and the
@@ -102,6 +105,11 @@ private:
     void pausa(int ms);
     void habilitaImporta();
     void ajustaTamanhos();
+    void ligaComandos();
+    // Runs a load or import command; what it raises ends as an error line of the log.
+    void executa(const std::function<void()> &comando);
+    // "Importar (Ctrl+I)": posts the invoice the pages show, with the values typed so far.
+    void importa();
 
     QStringList FArgumentos;
     bool FAtivou = false;
@@ -115,6 +123,8 @@ private:
     std::unique_ptr<SaidaLogJanela> FSaidaLog;
     std::unique_ptr<TLog> FLog;
     std::unique_ptr<TPreparacao> FPreparacao;
+    std::unique_ptr<TImportadorNota> FImportadorLote;
+    std::unique_ptr<TCarregaArquivos> FCarga;
 
     QAction *actCarregaXML = nullptr;
     QAction *actImporta = nullptr;

@@ -98,9 +98,9 @@ TEST(UiPortRoteirizada, RegistraTudoQueFoiMostrado)
     ui.mostraPagina("Panel1", false);
     ui.mostraPagina("pcItens", false);
     ui.mostraAbasDetalhe(true);
-    ui.marcaInvalido("dblcbEmpresa", u8("Empresa obrigatória"));
+    ui.marcaInvalido("cbEmpresa", u8("Empresa obrigatória"));
     ui.marcaInvalido("grdItens", "Item sem código");
-    ui.marcaInvalido("dblcbEmpresa", "");
+    ui.marcaInvalido("cbEmpresa", "");
     ui.observacao("obs");
     ui.progressoVisivel(false);
 
@@ -129,7 +129,7 @@ TEST(UiPortRoteirizada, NomeDesconhecidoDePaginaOuControleFalha)
     ui.habilita("tsCobranca", true);
     ui.paginaAtiva(u8("Dados do Item"));
     ui.defineTexto("lbArquivo", "nota.xml");
-    ui.marcaInvalido("dblcbEmpresa", "Informe a Empresa destino");
+    ui.marcaInvalido("cbEmpresa", "Informe a Empresa destino");
     EXPECT_EQ(ui.texto("lbArquivo"), "nota.xml");
     EXPECT_EQ(ui.paginasAtivas(), QStringList{u8("Dados do Item")});
 
@@ -190,7 +190,7 @@ TEST(UiPortTerminal, EscreveMensagensEResposta)
         ui.progressoPosicao(5);
         ui.progressoVisivel(false);
         EXPECT_EQ(ui.escolhePasta("Selecione a pasta", "/"), QString());
-        ui.marcaInvalido("dblcbEmpresa", "");
+        ui.marcaInvalido("cbEmpresa", "");
     }
     EXPECT_EQ(QString::fromUtf8(conteudo(f)),
               u8("Atenção: Arquivo inválido\n"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Dialogos.h"
+#include "DigitaNaGrade.h"
 #include "ImprimeQt.h"
 #include "NotaPreparada.h"
 
@@ -64,23 +65,9 @@ protected:
     QString texto(const char *editor) const { return filho<QLineEdit>(editor)->text(); }
     void clica(const char *botao) { QTest::mouseClick(filho<QToolButton>(botao), Qt::LeftButton); }
     QTableView *itens() const { return filho<QTableView>("grdItens"); }
-    // Types into a cell of the items grid as a person does: open the editor, type, Enter.
     void digitaNaGrade(int linha, const char *campo, const QString &valor)
     {
-        auto *modelo = static_cast<ModeloGrade *>(itens()->model());
-        const QModelIndex i = modelo->index(linha, modelo->ColunaDoCampo(QString::fromLatin1(campo)));
-        itens()->setCurrentIndex(i);
-        itens()->edit(i);
-        // The editor of this cell (one closed before may still be waiting to be deleted).
-        QLineEdit *editor = nullptr;
-        for (QLineEdit *e : itens()->viewport()->findChildren<QLineEdit *>())
-            if (!e->isHidden())
-                editor = e;
-        ASSERT_NE(editor, nullptr) << campo;
-        editor->selectAll();
-        QTest::keyClicks(editor, valor);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QApplication::processEvents(); // the grid saves what was typed right after the key
+        DigitaNaGrade(itens(), linha, QString::fromLatin1(campo), valor);
     }
     QVariant item(int linha, const char *campo)
     {
@@ -352,7 +339,10 @@ TEST_F(JanelaNota, AlterarCstTrocaOCodigoEmTodosOsItensQueOTem)
 TEST_F(JanelaNota, AtalhosDaJanela)
 {
     // Ctrl+I imports (only while something is staged), Ctrl+O loads (the first activation, run
-    // when the window appeared, turned the load commands on).
+    // when the window appeared, turned the load commands on). Only the keys are under test here:
+    // the commands themselves are cut off (they would open a file dialog and post this invoice).
+    QObject::disconnect(filho<QAction>("actImporta"), &QAction::triggered, janela.get(), nullptr);
+    QObject::disconnect(filho<QAction>("actCarregaXML"), &QAction::triggered, janela.get(), nullptr);
     QSignalSpy importa(filho<QAction>("actImporta"), &QAction::triggered);
     QSignalSpy carrega(filho<QAction>("actCarregaXML"), &QAction::triggered);
     ASSERT_TRUE(janela->Ativou());

@@ -367,8 +367,11 @@ TEST_F(JanelaPrincipal, MostrarAJanelaFazAAtivacao)
     EXPECT_TRUE(QTest::qWaitFor([&] { return concluida; }, 5000));
     EXPECT_TRUE(habilitado(j.get(), "actCarregaXML"));
 
-    // The keys reach the actions once the window is ready; a disabled action ignores its key.
+    // The keys reach the actions once the window is ready; a disabled action ignores its key. (The
+    // commands themselves are cut off: the load would open the folder dialog.)
     ASSERT_TRUE(QTest::qWaitForWindowActive(j.get()));
+    QObject::disconnect(filho<QAction>(j.get(), "actCarregaXML"), &QAction::triggered, j.get(), nullptr);
+    QObject::disconnect(filho<QAction>(j.get(), "actImporta"), &QAction::triggered, j.get(), nullptr);
     int carregas = 0, importas = 0;
     QObject::connect(filho<QAction>(j.get(), "actCarregaXML"), &QAction::triggered, [&] { ++carregas; });
     QObject::connect(filho<QAction>(j.get(), "actImporta"), &QAction::triggered, [&] { ++importas; });

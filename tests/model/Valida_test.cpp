@@ -50,7 +50,7 @@ TEST_F(ValidaTest, ValorPresentePeloTipoDoCampo)
         SCOPED_TRACE(std::string(c.campo) + " = " + c.valor.toString().toStdString());
         ds.SetValue(c.campo, c.valor);
         TValida valida;
-        EXPECT_EQ(valida.Campo("dblcbEmpresa", ds, c.campo, "Informe"), c.presente);
+        EXPECT_EQ(valida.Campo("cbEmpresa", ds, c.campo, "Informe"), c.presente);
         EXPECT_EQ(valida.Marcas().isEmpty(), c.presente);
     }
 }
@@ -58,9 +58,9 @@ TEST_F(ValidaTest, ValorPresentePeloTipoDoCampo)
 TEST_F(ValidaTest, MarcaOControleComAMensagem)
 {
     TValida valida;
-    EXPECT_FALSE(valida.Campo("dblcbEmpresa", ds, "Texto", "Informe a empresa"));
+    EXPECT_FALSE(valida.Campo("cbEmpresa", ds, "Texto", "Informe a empresa"));
     valida.Controller("grdVencimentos", "Conta inválida");
-    const QList<QPair<QString, QString>> esperado = {{"dblcbEmpresa", "Informe a empresa"}, {"grdVencimentos", "Conta inválida"}};
+    const QList<QPair<QString, QString>> esperado = {{"cbEmpresa", "Informe a empresa"}, {"grdVencimentos", "Conta inválida"}};
     EXPECT_EQ(valida.Marcas(), esperado);
     EXPECT_EQ(ui.historicoMarcas(), esperado);
 }

@@ -312,7 +312,7 @@ Produto produto(int indice)
 
     Produto p;
     p.indice = indice;
-    p.codigo = QString::number(indice + 1).rightJustified(6, u'0');
+    p.codigo = QString::number(indice + 1).rightJustified(10, u'0');
     QString descricao = QLatin1String(c.base) + QLatin1Char(' ') + variantes[k % variantes.size()];
     if (linha > 0)
         descricao += QStringLiteral(" L%1").arg(linha + 1);

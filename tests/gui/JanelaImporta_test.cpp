@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include "Dialogos.h"
+#include "DigitaNaGrade.h"
+#include "ImprimeQt.h"
+
+#include <QAction>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTableView>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include "app/cli/demo/GeradorDemo.h"
+#include "app/gui/PassosAtivacaoErp.h"
+#include "app/gui/TMensagensDialogo.h"
+#include "app/gui/TfrmLumexoVenda.h"
+#include "core/Log.h"
+#include "core/UiPort.h"
+#include "data/DataSetMemoria.h"
+#include "erpdb/DM_BDE.h"
+#include "staging/Preparacao.h"
+
+// The window's own commands on the demonstration ERP, as a person uses them: the load button in
+// folder mode stages the first invoice of the folder, another product is typed into the items grid,
+// "Importar" posts it, and the file moves to the archive. Questions are answered on screen.
+namespace {
+
+QString textoDe(TMensagensDialogo *d)
+{
+    auto *l = d->findChild<QLabel *>(QStringLiteral("lbMensagem"));
+    return l ? l->text() : QString();
+}
+
+class JanelaImporta : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        GeradorDemo::Opcoes o;
+        o.pasta = m_dir.path() + QStringLiteral("/erp");
+        o.produtos = GeradorDemo::kProdutosMin;
+        o.clientes = GeradorDemo::kClientesMin;
+        m_demo = GeradorDemo::Gera(o);
+        m_antigo = qgetenv("LUMEXO_DRIVE_Q");
+        qputenv("LUMEXO_DRIVE_Q", o.pasta.toUtf8());
+        m_dm = std::make_unique<TDM_BDE>(QStringList{QStringLiteral("Q")});
+
+        janela = std::make_unique<TfrmLumexoVenda>(QStringList{QStringLiteral("Q")});
+        janela->definePausaFinal(0);
+        m_passos = std::make_unique<PassosAtivacaoErp>(janela->Preparacao());
+        janela->defineAtivacao(m_passos.get());
+        TEstadoUnidade &estado = janela->Preparacao().Estado;
+        estado.ArquivoConfiguracao = m_demo.ini;
+        estado.PastaBaseLogs = m_dir.path();
+        janela->resize(1280, 900);
+        janela->show();
+        QApplication::setActiveWindow(janela.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+        janela->FormActivate();
+        ASSERT_FALSE(janela->ErrO()) << Log().LtLog().join(u'\n').toStdString();
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        m_passos.reset();
+        m_dm.reset();
+        UiPort::define(nullptr);
+        qputenv("LUMEXO_DRIVE_Q", m_antigo);
+    }
+
+    template <class T>
+    T *filho(const char *nome) const
+    {
+        T *w = janela->findChild<T *>(QString::fromLatin1(nome));
+        EXPECT_NE(w, nullptr) << nome;
+        return w;
+    }
+    // Answers the next question box with `botao`, keeping its text.
+    void responde(TBotoesMensagem botao)
+    {
+        roteiro.quandoAbrir<TMensagensDialogo>([this, botao](TMensagensDialogo *d) {
+            perguntas << textoDe(d);
+            d->botao(botao)->click();
+        });
+    }
+    QList<QVariantList> consulta(const QString &sql) const
+    {
+        QSqlQuery q(m_dm->Sessao().bd());
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+        QList<QVariantList> linhas;
+        while (q.next()) {
+            QVariantList l;
+            for (int c = 0; c < q.record().count(); ++c)
+                l << q.value(c);
+            linhas << l;
+        }
+        return linhas;
+    }
+    QString tabela(const char *alias, const char *nome) const
+    {
+        return m_dm->Sessao().tabelaQualificada(QString::fromLatin1(alias), QString::fromLatin1(nome));
+    }
+    QString log() const { return Log().LtLog().join(u'\n'); }
+
+    QTemporaryDir m_dir;
+    GeradorDemo::Resultado m_demo;
+    QByteArray m_antigo;
+    std::unique_ptr<TDM_BDE> m_dm;
+    std::unique_ptr<PassosAtivacaoErp> m_passos;
+    std::unique_ptr<TfrmLumexoVenda> janela;
+    RoteiroDialogos roteiro;
+    QStringList perguntas;
+};
+
+TEST_F(JanelaImporta, CarregaEditaEImportaAPrimeiraNotaDaPasta)
+{
+    TPreparacao &prep = janela->Preparacao();
+    const int notasAntes = consulta(QStringLiteral("select count(*) from %1").arg(tabela("N_VENDAS", "NOTAC")))[0][0].toInt();
+
+    // "Sim" to "Carregar Lote XML ?" is the folder mode: the first loadable file is staged and shown.
+    responde(TBotoesMensagem::BtSim);
+    QTest::mouseClick(filho<QToolButton>("dxbtnCarregaxml"), Qt::LeftButton);
+    ASSERT_EQ(prep.Datasets.NotaC().RecordCount(), 1) << log().toStdString();
+    EXPECT_FALSE(prep.Estado.EscolheArquivo);
+    const QString arquivo = prep.Estado.ArquivoXML;
+    const QString numero = prep.Datasets.NotaC().Value(QStringLiteral("Numero_do_Documento")).toString();
+    const QString chave = prep.Datasets.NotaC().Value(QStringLiteral("Chave_Acesso_NFE")).toString();
+    EXPECT_EQ(filho<QLineEdit>("edtChave_Acesso_NFE")->text(), chave);
+    EXPECT_GT(prep.Datasets.NotaI().RecordCount(), 0);
+    EXPECT_TRUE(filho<QAction>("actImporta")->isEnabled());
+    EXPECT_TRUE(janela->centralWidget()->isEnabled());
+
+    // The first item becomes another product of the register, typed in the grid. (The offscreen
+    // platform does not give the window back its activation when the question closes; a person
+    // clicks into it.)
+    QApplication::setActiveWindow(janela.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
+    TDataSetMemoria &itens = prep.Datasets.NotaI();
+    const int colCodigo = itens.FieldIndex(QStringLiteral("Codigo_do_Item"));
+    const QString codigoAntes = itens.ValorNaLinha(0, colCodigo).toString();
+    QString outro;
+    for (const QVariantList &l : consulta(QStringLiteral("select \"Codigo do Item\" from %1 order by 1").arg(tabela("N_ESTOQUE", "ITENS"))))
+        if (l[0].toString() != codigoAntes) {
+            outro = l[0].toString();
+            break;
+        }
+    ASSERT_FALSE(outro.isEmpty());
+    auto *grade = filho<QTableView>("grdItens");
+    DigitaNaGrade(grade, 0, QStringLiteral("Codigo_do_Item"), outro);
+    ASSERT_EQ(itens.ValorNaLinha(0, colCodigo).toString(), outro) << log().toStdString();
+    const QString observacao = filho<QTextEdit>("REObs")->toPlainText();
+
+    // Ctrl+I posts it; in folder mode the next file is offered, and refused here.
+    responde(TBotoesMensagem::BtNao);
+    QTest::keyClick(grade, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(roteiro.pendentes(), 0);
+    EXPECT_EQ(roteiro.fechadosSemResposta(), 0) << perguntas.join(u'|').toStdString();
+    ASSERT_EQ(perguntas.size(), 2) << log().toStdString();
+    EXPECT_TRUE(perguntas[0].contains(QStringLiteral("Carregar Lote XML ?"))) << perguntas[0].toStdString();
+    EXPECT_TRUE(perguntas[1].contains(QString::fromUtf8("Carregar próximo XML NF-e  ?"))) << perguntas[1].toStdString();
+
+    EXPECT_TRUE(log().contains(QStringLiteral("NotaC gravada"))) << log().toStdString();
+    const auto linhas = consulta(QStringLiteral("select \"Observacao na Nota Fiscal\" from %1 where \"Chave_Acesso_NFe\" = '%2'")
+                                     .arg(tabela("N_VENDAS", "NOTAC"), chave));
+    ASSERT_EQ(linhas.size(), 1) << log().toStdString();
+    EXPECT_EQ(linhas[0][0].toString(), observacao);
+    const auto item1 = consulta(QStringLiteral("select \"Codigo do Item\" from %1 where \"Numero do Documento\" = '%2' and \"Item do Documento\" = 1")
+                                    .arg(tabela("N_VENDAS", "NOTAI"), numero));
+    ASSERT_EQ(item1.size(), 1);
+    EXPECT_EQ(item1[0][0].toString(), outro);
+    EXPECT_EQ(consulta(QStringLiteral("select count(*) from %1").arg(tabela("N_VENDAS", "NOTAC")))[0][0].toInt(), notasAntes + 1);
+    EXPECT_GT(consulta(QStringLiteral("select count(*) from %1 where \"Numero do Documento\" = '%2'")
+                           .arg(tabela("N_VENDAS", "NOTAI"), numero))[0][0].toInt(), 0);
+
+    // The file went to the month's archive folder; the pages are empty and "Importar" is off.
+    EXPECT_FALSE(QFileInfo::exists(m_demo.pastaNFe + QLatin1Char('/') + arquivo));
+    QDirIterator arquivados(m_demo.pastaNFe + QStringLiteral("/Importado"), {arquivo}, QDir::Files, QDirIterator::Subdirectories);
+    EXPECT_TRUE(arquivados.hasNext()) << arquivo.toStdString();
+    EXPECT_TRUE(prep.Datasets.NotaC().IsEmpty());
+    EXPECT_FALSE(filho<QAction>("actImporta")->isEnabled());
+    EXPECT_TRUE(filho<QLineEdit>("edtChave_Acesso_NFE")->text().isEmpty());
+}
+
+TEST_F(JanelaImporta, LoteDaJanelaImportaTodasAsNotasDaPasta)
+{
+    const int notasAntes = consulta(QStringLiteral("select count(*) from %1").arg(tabela("N_VENDAS", "NOTAC")))[0][0].toInt();
+    QTest::mouseClick(filho<QToolButton>("dxbtnCarregaLote"), Qt::LeftButton);
+    EXPECT_EQ(roteiro.fechadosSemResposta(), 0);
+    const QString texto = log();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Importando Lote NF-e !"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Fim do processamento de Lote NF-e !"))) << texto.toStdString();
+    // Every importable sample was posted; the refused ones stay in the folder.
+    const int postadas = consulta(QStringLiteral("select count(*) from %1").arg(tabela("N_VENDAS", "NOTAC")))[0][0].toInt() - notasAntes;
+    EXPECT_GT(postadas, 0) << texto.toStdString();
+    int arquivadas = 0;
+    for (QDirIterator it(m_demo.pastaNFe + QStringLiteral("/Importado"), {QStringLiteral("*.xml")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext(); it.next())
+        ++arquivadas;
+    EXPECT_EQ(arquivadas, postadas);
+    EXPECT_TRUE(janela->centralWidget()->isEnabled());
+    EXPECT_FALSE(filho<QAction>("actImporta")->isEnabled());
+}
+
+} // namespace
