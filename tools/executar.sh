@@ -41,6 +41,9 @@ if [ -d "$demo/NFe" ]; then
     exit "$status"
   fi
   echo "Relatório em $demo/relatorio.json; linhas do log em $demo/lote.log; notas importadas em $demo/NFe/Importado."
+  # The window reads its configuration beside the program: without one of its own, it gets the
+  # demonstration's (the NF-e folder and the defaults of the demonstration registers).
+  [ -f build/app/desktop/TarvoLumexoVenda.ini ] || cp "$demo/TarvoLumexoVenda.ini" build/app/desktop/
 else
   [ -s "$demo.erro" ] && cat "$demo.erro" >&2
   echo "ERP de demonstração indisponível: a janela abre num ERP vazio." >&2

@@ -12,6 +12,7 @@
 #include "core/Terminal.h"
 #include "core/UiPortTerminal.h"
 #include "erpdb/CaminhosErp.h"
+#include "erpdb/BackendPostgres.h"
 #include "erpdb/Catalogo.h"
 #include "erpdb/DM_BDE.h"
 #include "staging/CarregaArquivos.h"
@@ -29,9 +30,11 @@ namespace {
 
 void uso(QTextStream &err)
 {
-    err << "Uso: lumexo lote [--drive D] [--ini ARQUIVO] [--pasta PASTA] [--json RELATORIO] [--seco] [--resumo] [ARQUIVO ...]\n"
+    err << "Uso: lumexo lote [--drive D | --conexao \"host=… dbname=… user=…\"] [--ini ARQUIVO] [--pasta PASTA] [--json RELATORIO] [--seco] [--resumo] [ARQUIVO ...]\n"
            "Importa sem perguntas os arquivos de NF-e da pasta configurada (ou da PASTA, ou os ARQUIVOs dados).\n"
            "  --drive D        unidade do ERP (letra, padrão V) ou pasta criada por 'lumexo erp criar'\n"
+           "  --conexao TEXTO  ERP num servidor PostgreSQL (cadeia de conexão sem senha: a senha vem de\n"
+           "                   PGPASSWORD ou de ~/.pgpass)\n"
            "  --ini ARQUIVO    arquivo de configuração (padrão: TarvoLumexoVenda.ini na pasta do programa)\n"
            "  --pasta PASTA    pasta das notas, no lugar de CONFIG/DIRETORIONFE (nada é gravado de volta)\n"
            "  --json ARQUIVO   grava o relatório do lote em JSON\n"
@@ -42,10 +45,11 @@ void uso(QTextStream &err)
 }
 
 struct Argumentos {
-    QString drive = QStringLiteral("V");
+    QString drive; // empty: drive V
     QString ini;
     QString pasta;
     QString json;
+    QString conexao;
     bool seco = false;
     bool resumo = false;
     QStringList arquivos;
@@ -73,6 +77,9 @@ bool le(const QStringList &args, Argumentos &a, QString &erro)
         } else if (arg == u"--pasta") {
             if (!valor(a.pasta))
                 return false;
+        } else if (arg == u"--conexao") {
+            if (!valor(a.conexao))
+                return false;
         } else if (arg == u"--json") {
             if (!valor(a.json))
                 return false;
@@ -89,6 +96,10 @@ bool le(const QStringList &args, Argumentos &a, QString &erro)
         } else {
             a.arquivos << QFileInfo(arg).absoluteFilePath();
         }
+    }
+    if (!a.conexao.isEmpty() && !a.drive.isEmpty()) {
+        erro = QStringLiteral("Informe --drive ou --conexao, não os dois.");
+        return false;
     }
     if (!a.pasta.isEmpty() && !a.arquivos.isEmpty()) {
         erro = QStringLiteral("Informe --pasta ou arquivos, não os dois.");
@@ -180,8 +191,17 @@ int ComandoLote(const QStringList &args)
 
     // The ERP: a drive letter mapped as the desktop program maps it, or a folder made by
     // "lumexo erp criar"/"lumexo erp demo" (then reached as drive V).
-    QString letra = a.drive;
-    if (!(a.drive.size() == 1 && a.drive.at(0).isLetter())) {
+    QString letra = a.drive.isEmpty() ? QStringLiteral("V") : a.drive;
+    if (!a.conexao.isEmpty()) {
+        try {
+            ConexaoPostgres::le(a.conexao);
+        } catch (const ELumexo &e) {
+            err << e.Message() << "\n";
+            return 2;
+        }
+        // The data module opens the server named here instead of the drive's embedded ERP.
+        qputenv("LUMEXO_ERP_CONEXAO", a.conexao.toUtf8());
+    } else if (!(letra.size() == 1 && letra.at(0).isLetter())) {
         const QString pasta = QFileInfo(a.drive).absoluteFilePath();
         if (!QFileInfo(pasta).isDir()) {
             err << "ERP não encontrado: a pasta " << QDir::toNativeSeparators(pasta) << " não existe.\n";
@@ -218,6 +238,11 @@ int ComandoLote(const QStringList &args)
     bool completo = dm.Sessao().ativa();
     for (const QString &alias : CatalogoEsquema::aliases())
         completo = completo && dm.Sessao().aliasDisponivel(alias);
+    if (!completo && !a.conexao.isEmpty()) {
+        err << "Não foi possível abrir o ERP no servidor (" << ConexaoPostgres::le(a.conexao).descricao()
+            << "); a mensagem acima diz por quê.\n";
+        return 2;
+    }
     if (!completo) {
         err << "ERP não encontrado na unidade " << letra << " (" << QDir::toNativeSeparators(CaminhosErp::pastaDaUnidade(letra.at(0)))
             << ").\n";
@@ -227,6 +252,7 @@ int ComandoLote(const QStringList &args)
     TPreparacao preparacao(&ui);
     preparacao.Estado.ArquivoConfiguracao = ini;
     TRelatorioLote relatorio;
+    relatorio.ComLinhas = !a.json.isEmpty();
     ObservadorTerminal observador(relatorio);
     // The import of each staged file: validated, then posted (only validated in a dry run).
     TImportadorPostagem importador;

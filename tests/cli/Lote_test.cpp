@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,6 +17,7 @@
 #include "erpdb/CriaErp.h"
 #include "erpdb/DM_BDE.h"
 #include "erpdb/QueryErp.h"
+#include "app/cli/demo/GeradorDemo.h"
 #include "tests/nfe/NFeXmlTeste.h"
 
 // `lumexo lote` as a user runs it: a real ERP folder, a folder of NF-e files, the JSON report and
@@ -190,16 +193,18 @@ TEST_F(Lote, SecoRelataCadaArquivoENaoMudaNada)
     const QStringList pastaAntes = conteudoPasta();
 
     const Execucao e = roda(argsBase());
-    EXPECT_EQ(e.status, 1) << e.erros.constData(); // one file refused
+    EXPECT_EQ(e.status, 1) << e.erros.constData();
     const QJsonArray arquivos = e.relatorio["arquivos"].toArray();
     ASSERT_EQ(arquivos.size(), 3) << e.erros.constData();
     EXPECT_EQ(arquivos[0]["arquivo"].toString(), "a.xml");
     EXPECT_EQ(arquivos[1]["arquivo"].toString(), "b.xml");
     EXPECT_EQ(arquivos[2]["arquivo"].toString(), "c.XML");
 
+    // The ERP has none of the products: the invoice is staged, then refused by the validation
+    // before the import, as a real run would refuse it; the report keeps what was staged.
     const QJsonObject a = arquivos[0].toObject();
-    EXPECT_EQ(a["situacao"].toString(), "preparado");
-    EXPECT_EQ(a["motivo"].toString(), "");
+    EXPECT_EQ(a["situacao"].toString(), "recusado");
+    EXPECT_TRUE(a["motivo"].toString().startsWith(u8("Em ITENS: Falta código para o Item 1 | "))) << a["motivo"].toString().toStdString();
     EXPECT_EQ(a["chave"].toString(), "35190512345678000195550010000000011000001231");
     EXPECT_EQ(a["empresa"].toString(), "0001");
     EXPECT_EQ(a["numero"].toString(), "000001");
@@ -235,8 +240,8 @@ TEST_F(Lote, SecoRelataCadaArquivoENaoMudaNada)
 
     const QJsonObject resumo = e.relatorio["resumo"].toObject();
     EXPECT_EQ(resumo["total"].toInt(), 3);
-    EXPECT_EQ(resumo["preparados"].toInt(), 2);
-    EXPECT_EQ(resumo["recusados"].toInt(), 1);
+    EXPECT_EQ(resumo["preparados"].toInt(), 0);
+    EXPECT_EQ(resumo["recusados"].toInt(), 3);
     EXPECT_EQ(resumo["importados"].toInt(), 0);
     EXPECT_EQ(resumo["erros"].toInt(), 0);
 
@@ -249,14 +254,58 @@ TEST_F(Lote, SecoRelataCadaArquivoENaoMudaNada)
     EXPECT_EQ(conteudoPasta(), pastaAntes);
 }
 
-TEST_F(Lote, SemSecoPreparaEDizQueOLancamentoNaoExisteAinda)
+// On the demonstration ERP the dry run validates every sample as the import would and changes
+// nothing; the real run posts what the dry run prepared, moves those files to the archive and
+// leaves the refused ones where they were; one importable file alone ends with status 0.
+TEST_F(Lote, AmostrasDaDemonstracaoSecoEDepoisDeVerdade)
 {
-    grava("a.xml", NfeProcNumerada(1).toUtf8());
-    const Execucao e = roda(argsBase(false));
-    EXPECT_EQ(e.status, 0) << e.erros.constData();
-    const QJsonObject a = e.relatorio["arquivos"].toArray()[0].toObject();
-    EXPECT_EQ(a["situacao"].toString(), "preparado");
-    EXPECT_EQ(a["motivo"].toString(), u8("lançamento ainda não disponível"));
+    GeradorDemo::Opcoes o;
+    o.pasta = dir.path() + "/demo";
+    o.produtos = GeradorDemo::kProdutosMin;
+    o.clientes = GeradorDemo::kClientesMin;
+    const GeradorDemo::Resultado demo = GeradorDemo::Gera(o);
+    erp = o.pasta;
+    nfe = demo.pastaNFe;
+    ini = demo.ini;
+    const QStringList erpAntes = conteudoErp();
+    const QStringList pastaAntes = conteudoPasta();
+
+    const auto porSituacao = [](const Execucao &e) {
+        QMap<QString, QStringList> r;
+        for (const QJsonValue &v : e.relatorio["arquivos"].toArray())
+            r[v["situacao"].toString()] << v["arquivo"].toString();
+        return r;
+    };
+    const Execucao seco = roda(argsBase());
+    EXPECT_EQ(seco.status, 1) << seco.erros.constData(); // the samples that must be refused
+    const QStringList preparados = porSituacao(seco).value("preparado");
+    ASSERT_GE(preparados.size(), 2) << seco.saida.constData();
+    EXPECT_EQ(conteudoErp(), erpAntes);
+    EXPECT_EQ(conteudoPasta(), pastaAntes);
+
+    // One file named on the command line: imported, archived, status 0.
+    const Execucao um = roda({"--drive", erp, "--ini", ini, nfe + "/" + preparados[0]});
+    EXPECT_EQ(um.status, 0) << um.saida.constData();
+    EXPECT_EQ(porSituacao(um).value("importado"), QStringList{preparados[0]});
+    EXPECT_FALSE(QFileInfo::exists(nfe + "/" + preparados[0]));
+
+    // The rest of the folder: what the dry run prepared is imported (a copy of a file imported just
+    // before is refused as already in the ERP); the refused files stay.
+    const Execucao resto = roda(argsBase(false));
+    EXPECT_EQ(resto.status, 1) << resto.saida.constData();
+    const QMap<QString, QStringList> r = porSituacao(resto);
+    EXPECT_EQ(r.value("erro"), QStringList());
+    EXPECT_GE(r.value("importado").size(), preparados.size() - 2) << resto.saida.constData();
+    for (const QString &f : r.value("importado")) {
+        EXPECT_TRUE(preparados.contains(f)) << f.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(nfe + "/" + f)) << f.toStdString();
+    }
+    for (const QString &f : r.value("recusado"))
+        EXPECT_TRUE(QFileInfo::exists(nfe + "/" + f)) << f.toStdString();
+    int arquivados = 0;
+    for (QDirIterator it(nfe + "/Importado", {"*.xml"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext(); it.next())
+        ++arquivados;
+    EXPECT_EQ(arquivados, r.value("importado").size() + 1);
 }
 
 TEST_F(Lote, StatusDeSaida)
@@ -267,13 +316,16 @@ TEST_F(Lote, StatusDeSaida)
         QStringList args;
         int status;
     } casos[] = {
-        {"tudo preparado", argsBase(), 0},
+        {"nota recusada na validação", argsBase(), 1},
         {"opção desconhecida", {"--sequinho"}, 2},
         {"opção sem valor", {"--pasta"}, 2},
         {"ERP inexistente", {"--drive", dir.path() + "/nada", "--pasta", nfe, "--seco"}, 2},
         {"unidade sem ERP", {"--drive", dir.path(), "--ini", ini, "--pasta", nfe, "--seco"}, 2},
         {"pasta inexistente", {"--drive", erp, "--ini", ini, "--pasta", dir.path() + "/nada", "--seco"}, 2},
         {"arquivo inexistente", {"--drive", erp, "--ini", ini, "--seco", dir.path() + "/nada.xml"}, 1},
+        {"unidade e servidor", {"--drive", erp, "--conexao", "host=/nada dbname=erp", "--pasta", nfe, "--seco"}, 2},
+        {"senha na conexão", {"--conexao", "host=/nada dbname=erp password=segredo", "--pasta", nfe, "--seco"}, 2},
+        {"servidor inalcançável", {"--conexao", "host=" + dir.path() + "/nada dbname=erp", "--ini", ini, "--pasta", nfe, "--seco"}, 2},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -281,6 +333,8 @@ TEST_F(Lote, StatusDeSaida)
         EXPECT_EQ(e.status, c.status) << e.erros.constData();
         if (c.status == 2)
             EXPECT_FALSE(e.erros.trimmed().isEmpty());
+        // A password given on the command line is refused without being echoed.
+        EXPECT_FALSE(e.erros.contains("segredo") || e.saida.contains("segredo"));
     }
 }
 
@@ -305,10 +359,13 @@ TEST_F(Lote, DoisLotesSecosAoMesmoTempo)
     QProcess *p2 = inicia(argsBase(), j2);
     const Execucao e1 = termina(p1, j1);
     const Execucao e2 = termina(p2, j2);
-    EXPECT_EQ(e1.status, 0) << e1.erros.constData();
-    EXPECT_EQ(e2.status, 0) << e2.erros.constData();
-    EXPECT_EQ(e1.relatorio["resumo"].toObject()["preparados"].toInt(), 6);
-    EXPECT_EQ(e2.relatorio["resumo"].toObject()["preparados"].toInt(), 6);
+    // Every file is staged and then refused by the validation (its products are not in the ERP).
+    EXPECT_EQ(e1.status, 1) << e1.erros.constData();
+    EXPECT_EQ(e2.status, 1) << e2.erros.constData();
+    EXPECT_EQ(e1.relatorio["resumo"].toObject()["recusados"].toInt(), 6);
+    EXPECT_EQ(e2.relatorio["resumo"].toObject()["recusados"].toInt(), 6);
+    EXPECT_EQ(e1.relatorio["resumo"].toObject()["erros"].toInt(), 0);
+    EXPECT_EQ(e2.relatorio["resumo"].toObject()["erros"].toInt(), 0);
 }
 
 } // namespace
