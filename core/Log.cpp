@@ -135,6 +135,7 @@ void TLog::Clear()
     if (FRichEdit)
         FRichEdit->limpa();
     FLtLog.clear();
+    ++FGeracao;
 }
 
 void TLog::Linha()
@@ -213,6 +214,32 @@ QString TLog::Salvar(const QString &PastaBase, const QDateTime &Momento)
                           .arg(QDir::toNativeSeparators(arquivo), causa));
     }
     return QDir::toNativeSeparators(arquivo);
+}
+
+QString TLog::SalvarContinuando(const QString &PastaBase)
+{
+    if (!FArquivoContinuo.isEmpty() && FPastaContinua == PastaBase && FGeracaoContinua == FGeracao
+        && FLinhasContinuas <= FLtLog.size()) {
+        QFile arquivo(FArquivoContinuo);
+        if (arquivo.exists() && arquivo.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            QByteArray conteudo;
+            for (qsizetype i = FLinhasContinuas; i < FLtLog.size(); ++i) {
+                conteudo += PaginaCodigo::paraAnsi(FLtLog.at(i));
+                conteudo += "\r\n";
+            }
+            if (arquivo.write(conteudo) == conteudo.size() && arquivo.flush()) {
+                FLinhasContinuas = FLtLog.size();
+                return QDir::toNativeSeparators(FArquivoContinuo);
+            }
+        }
+    }
+    // First save of this log, or the file went away: the whole log to a new file.
+    const QString salvo = Salvar(PastaBase);
+    FArquivoContinuo = QDir::fromNativeSeparators(salvo);
+    FPastaContinua = PastaBase;
+    FLinhasContinuas = FLtLog.size();
+    FGeracaoContinua = FGeracao;
+    return salvo;
 }
 
 void TLog::setMaxLargura(int v)

@@ -87,6 +87,10 @@ public:
     // and returns the path; an existing file is never overwritten ("_1", "_2", ... are added).
     // PastaBase defaults to the program's folder, Momento to now. Throws ELumexo on failure.
     QString Salvar(const QString &PastaBase = QString(), const QDateTime &Momento = QDateTime());
+    // Saves as Salvar does, except that while the log only grew since the previous call (no Clear,
+    // same folder) the new lines are appended to the file that call wrote: a batch saves after
+    // every invoice and would otherwise write its whole log again each time.
+    QString SalvarContinuando(const QString &PastaBase = QString());
 
     int MaxLargura() const { return FMaxLargura; }
     void setMaxLargura(int v);
@@ -105,6 +109,10 @@ public:
 private:
     SaidaLog *FRichEdit;
     QStringList FLtLog;
+    // The file SalvarContinuando wrote last, how many lines it holds and of which Clear generation.
+    QString FArquivoContinuo, FPastaContinua;
+    qsizetype FLinhasContinuas = 0;
+    quint64 FGeracao = 0, FGeracaoContinua = 0;
     int FMaxAltura = 100;
     int FMaxLargura = 80;
     TCor FCorPadrao = clLogPadrao;

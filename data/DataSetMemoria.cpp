@@ -12,6 +12,13 @@ QString chave(const QString &nome)
     return nome.toCaseFolded();
 }
 
+// Field names are compared without regard to case; folding character by character allocates
+// nothing, which matters when a table of a hundred fields is defined for every file.
+bool mesmoNome(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 bool editando(TDataSetState estado)
 {
     return estado == TDataSetState::dsEdit || estado == TDataSetState::dsInsert;
@@ -86,7 +93,7 @@ void TDataSetMemoria::AddFieldDef(const QString &nome, TFieldType tipo, int tama
     if (nome.trimmed().isEmpty())
         throw ELumexo(QString::fromUtf8("Nome de campo vazio no %1.").arg(contexto()));
     for (const TCampoMemoria &d : m_defs)
-        if (!d.Lookup && chave(d.Name) == chave(nome))
+        if (!d.Lookup && mesmoNome(d.Name, nome))
             throw ELumexo(QString::fromUtf8("Campo '%1' já definido no %2.").arg(nome, contexto()));
     TCampoMemoria campo;
     campo.Name = nome;
@@ -107,7 +114,7 @@ void TDataSetMemoria::AddLookupFieldDef(const QString &nome, int tamanho, const 
                                         "resultado não informados.")
                           .arg(nome, contexto()));
     for (const TCampoMemoria &d : m_defs)
-        if (d.Lookup && chave(d.Name) == chave(nome))
+        if (d.Lookup && mesmoNome(d.Name, nome))
             throw ELumexo(QString::fromUtf8("Campo '%1' já definido no %2.").arg(nome, contexto()));
     TCampoMemoria campo;
     campo.Name = nome;
@@ -239,7 +246,7 @@ void TDataSetMemoria::defineAtributo(const QString &campo, const std::function<v
 {
     bool achou = false;
     for (TCampoMemoria &d : m_defs)
-        if (chave(d.Name) == chave(campo)) {
+        if (mesmoNome(d.Name, campo)) {
             altera(d);
             achou = true;
         }

@@ -376,7 +376,7 @@ std::shared_ptr<TabelaEsquema> BackendPostgres::estruturaViva(const QString &ali
         c.chave = pk > 0;
         if (pk > 0)
             chaves.append({pk, c.nome});
-        t->colunas.append(c);
+        t->adicionaColuna(c);
     }
     if (t->colunas.isEmpty())
         return nullptr;

@@ -136,6 +136,8 @@ void BackendSqlite::abre(QString &indisponivel)
 
 void BackendSqlite::fecha()
 {
+    // Kept statements go before the connections they belong to.
+    m_reserva->esvazia();
     m_travas.termina();
     for (QString *nome : {&m_conexaoLeitura, &m_conexaoDados, &m_conexaoControle}) {
         if (nome->isEmpty())
@@ -183,7 +185,7 @@ QSqlDatabase BackendSqlite::bd(ConexaoErp conexao) const
 
 std::shared_ptr<ComandoBanco> BackendSqlite::prepara(ConexaoErp conexao, const QString &sql)
 {
-    return std::make_shared<ComandoSqlite>(ComandoSqlite::conexao(bd(conexao)), sql);
+    return std::make_shared<ComandoSqlite>(ComandoSqlite::conexao(bd(conexao)), sql, m_reserva);
 }
 
 SqlTraduzido BackendSqlite::traduz(const QString &sql, const QString &aliasPadrao) const
@@ -246,20 +248,26 @@ void BackendSqlite::desfazTransacao()
     executa(ConexaoErp::Dados, QStringLiteral("ROLLBACK"), QStringLiteral("desfazer a transação"));
 }
 
+void BackendSqlite::executaGuardado(const QString &sql, const QString &contexto)
+{
+    // Savepoints surround every record a posting saves: their few texts stay prepared.
+    ComandoSqlite(ComandoSqlite::conexao(bd(ConexaoErp::Dados)), sql, m_reserva).passo(contexto);
+}
+
 void BackendSqlite::criaSavepoint(const QString &nome)
 {
-    executa(ConexaoErp::Dados, QStringLiteral("SAVEPOINT ") + nome, QStringLiteral("iniciar a transação"));
+    executaGuardado(QStringLiteral("SAVEPOINT ") + nome, QStringLiteral("iniciar a transação"));
 }
 
 void BackendSqlite::liberaSavepoint(const QString &nome)
 {
-    executa(ConexaoErp::Dados, QStringLiteral("RELEASE SAVEPOINT ") + nome, QStringLiteral("confirmar a transação"));
+    executaGuardado(QStringLiteral("RELEASE SAVEPOINT ") + nome, QStringLiteral("confirmar a transação"));
 }
 
 void BackendSqlite::desfazSavepoint(const QString &nome)
 {
-    executa(ConexaoErp::Dados, QStringLiteral("ROLLBACK TO SAVEPOINT ") + nome, QStringLiteral("desfazer a transação"));
-    executa(ConexaoErp::Dados, QStringLiteral("RELEASE SAVEPOINT ") + nome, QStringLiteral("desfazer a transação"));
+    executaGuardado(QStringLiteral("ROLLBACK TO SAVEPOINT ") + nome, QStringLiteral("desfazer a transação"));
+    executaGuardado(QStringLiteral("RELEASE SAVEPOINT ") + nome, QStringLiteral("desfazer a transação"));
 }
 
 EDBEngineError BackendSqlite::erro(const QSqlError &e, const QString &contexto) const
@@ -299,7 +307,7 @@ std::shared_ptr<TabelaEsquema> BackendSqlite::estruturaViva(const QString &alias
         c.chave = pk > 0;
         if (pk > 0)
             chaves.append({pk, c.nome});
-        t->colunas.append(c);
+        t->adicionaColuna(c);
     }
     if (t->colunas.isEmpty())
         return nullptr;

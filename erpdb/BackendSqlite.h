@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "erpdb/BackendErp.h"
+#include "erpdb/ComandoSqlite.h"
 #include "erpdb/TravasRede.h"
 
 struct sqlite3;
@@ -44,6 +45,8 @@ public:
     std::shared_ptr<TabelaEsquema> estruturaViva(const QString &alias, const QString &tabela) override;
     TravasErp &travas() override { return m_travas; }
 
+    // Runs a statement of the data connection kept prepared in the reserve.
+    void executaGuardado(const QString &sql, const QString &contexto);
     // Tunes a connection made on an ERP file: the waiting busy handler, WAL and the sync level.
     // Throws EDBEngineError.
     static void preparaConexao(QSqlDatabase db, bool controle, const QString &contexto);
@@ -67,4 +70,5 @@ private:
     bool m_dadosAbertos = false;
     std::unique_ptr<Espera> m_esperaDados, m_esperaControle;
     TravasRede m_travas;
+    std::shared_ptr<ReservaComandosSqlite> m_reserva = std::make_shared<ReservaComandosSqlite>();
 };

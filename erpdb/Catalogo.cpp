@@ -6,10 +6,19 @@
 
 int TabelaEsquema::indiceColuna(const QString &nome) const
 {
+    const auto exato = porNome.constFind(nome);
+    if (exato != porNome.constEnd())
+        return exato.value();
     for (int i = 0; i < colunas.size(); ++i)
         if (colunas[i].nome.compare(nome, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
+}
+
+void TabelaEsquema::adicionaColuna(const ColunaEsquema &c)
+{
+    porNome.insert(c.nome, int(colunas.size()));
+    colunas.append(c);
 }
 
 const ColunaEsquema *TabelaEsquema::coluna(const QString &nome) const
@@ -129,7 +138,7 @@ CatalogoEsquema CatalogoEsquema::lerTexto(const QByteArray &texto)
             falha(numero, QStringLiteral("coluna %1 repetida").arg(col.nome));
         if (col.chave)
             atual.chave.append(col.nome);
-        atual.colunas.append(col);
+        atual.adicionaColuna(col);
     }
     if (dentro)
         falha(int(linhas.size()) - (linhas.last().trimmed().isEmpty() ? 1 : 0), QStringLiteral("tabela %1 sem FIM").arg(atual.tabela));

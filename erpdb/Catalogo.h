@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -18,9 +19,13 @@ struct TabelaEsquema {
     QString tabela;  // "NOTAC"
     QList<ColunaEsquema> colunas;
     QStringList chave; // key columns in key order (empty: the table has no primary index)
+    // Column index by its exact name: every value read or written looks its column up.
+    QHash<QString, int> porNome;
 
     // Index of the column with this name (case-insensitive, as the engine matches field names); -1 when absent.
     int indiceColuna(const QString &nome) const;
+    // Appends a column, keeping the look-up by name current.
+    void adicionaColuna(const ColunaEsquema &c);
     const ColunaEsquema *coluna(const QString &nome) const;
 };
 

@@ -6,10 +6,47 @@
 
 #include "erpdb/ErroBanco.h"
 
-ComandoSqlite::ComandoSqlite(sqlite3 *db, const QString &sql) : m_db(db)
+namespace {
+// Kept statements in all; beyond that a statement is finalized as before.
+constexpr int kMaximoGuardados = 512;
+}
+
+sqlite3_stmt *ReservaComandosSqlite::retira(sqlite3 *db, const QString &sql)
+{
+    const auto it = m_livres.find({db, sql});
+    if (it == m_livres.end() || it->isEmpty())
+        return nullptr;
+    --m_total;
+    return it->takeLast();
+}
+
+bool ReservaComandosSqlite::guarda(sqlite3 *db, const QString &sql, sqlite3_stmt *stmt)
+{
+    if (m_total >= kMaximoGuardados)
+        return false;
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    m_livres[{db, sql}].append(stmt);
+    ++m_total;
+    return true;
+}
+
+void ReservaComandosSqlite::esvazia()
+{
+    for (const QList<sqlite3_stmt *> &lista : std::as_const(m_livres))
+        for (sqlite3_stmt *s : lista)
+            sqlite3_finalize(s);
+    m_livres.clear();
+    m_total = 0;
+}
+
+ComandoSqlite::ComandoSqlite(sqlite3 *db, const QString &sql, const std::shared_ptr<ReservaComandosSqlite> &reserva)
+    : m_db(db), m_sql(sql), m_reserva(reserva)
 {
     if (!m_db)
         throw EDBEngineError(QStringLiteral("Banco de dados do ERP indisponível: a sessão não foi aberta."), {CodigoErroBanco::NotOpen});
+    if (reserva && (m_stmt = reserva->retira(m_db, sql)))
+        return;
     const QByteArray texto = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(m_db, texto.constData(), int(texto.size()), &m_stmt, nullptr);
     if (rc != SQLITE_OK) {
@@ -28,7 +65,10 @@ ComandoSqlite::~ComandoSqlite()
 
 void ComandoSqlite::finaliza()
 {
-    if (m_stmt)
+    if (!m_stmt)
+        return;
+    const auto reserva = m_reserva.lock();
+    if (!reserva || !reserva->guarda(m_db, m_sql, m_stmt))
         sqlite3_finalize(m_stmt);
     m_stmt = nullptr;
 }

@@ -104,8 +104,23 @@ void TravasRede::inicia(const QString &conexao, const QString &arquivoControle)
             removeSessaoMorta(s);
 }
 
+QSqlQuery &TravasRede::comando(const QString &sql)
+{
+    auto &q = m_comandos[sql];
+    if (!q) {
+        q = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_conexao, false));
+        if (!q->prepare(sql)) {
+            const QSqlError erro = q->lastError();
+            m_comandos.erase(sql);
+            throw ErroBanco::deSqlite(erro, QStringLiteral("preparar o controle de rede"));
+        }
+    }
+    return *q;
+}
+
 void TravasRede::termina()
 {
+    m_comandos.clear(); // before the connection they belong to
     if (!m_conexao.isEmpty()) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_conexao, false);
@@ -222,13 +237,12 @@ TravasErp::Resultado TravasRede::trava(const QString &alias, const QString &tabe
 {
     QSqlDatabase db = QSqlDatabase::database(m_conexao, false);
     for (int tentativa = 0; tentativa < 2; ++tentativa) {
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("INSERT INTO travas (alias, tabela, chave, sessao, cursor) VALUES (?, ?, ?, ?, ?)"));
-        q.addBindValue(alias);
-        q.addBindValue(tabela);
-        q.addBindValue(chave);
-        q.addBindValue(m_sessao);
-        q.addBindValue(cursor);
+        QSqlQuery &q = comando(QStringLiteral("INSERT INTO travas (alias, tabela, chave, sessao, cursor) VALUES (?, ?, ?, ?, ?)"));
+        q.bindValue(0, alias);
+        q.bindValue(1, tabela);
+        q.bindValue(2, chave);
+        q.bindValue(3, m_sessao);
+        q.bindValue(4, cursor);
         if (q.exec())
             return Resultado::Tomada;
         const int codigo = ErroBanco::codigoDeSqlite(q.lastError());
@@ -263,26 +277,24 @@ TravasErp::Resultado TravasRede::trava(const QString &alias, const QString &tabe
 
 void TravasRede::libera(const QString &alias, const QString &tabela, const QString &chave, int cursor)
 {
-    QSqlQuery q(QSqlDatabase::database(m_conexao, false));
-    q.prepare(QStringLiteral("DELETE FROM travas WHERE alias = ? AND tabela = ? AND chave = ? AND sessao = ? AND cursor = ?"));
-    q.addBindValue(alias);
-    q.addBindValue(tabela);
-    q.addBindValue(chave);
-    q.addBindValue(m_sessao);
-    q.addBindValue(cursor);
+    QSqlQuery &q = comando(QStringLiteral("DELETE FROM travas WHERE alias = ? AND tabela = ? AND chave = ? AND sessao = ? AND cursor = ?"));
+    q.bindValue(0, alias);
+    q.bindValue(1, tabela);
+    q.bindValue(2, chave);
+    q.bindValue(3, m_sessao);
+    q.bindValue(4, cursor);
     executa(q, QStringLiteral("liberar o registro da tabela %1").arg(tabela));
 }
 
 void TravasRede::retem(const QString &alias, const QString &tabela, const QString &chave, int cursor)
 {
-    QSqlQuery q(QSqlDatabase::database(m_conexao, false));
-    q.prepare(QStringLiteral("UPDATE travas SET cursor = ? WHERE alias = ? AND tabela = ? AND chave = ? AND sessao = ? AND cursor = ?"));
-    q.addBindValue(kCursorTransacao);
-    q.addBindValue(alias);
-    q.addBindValue(tabela);
-    q.addBindValue(chave);
-    q.addBindValue(m_sessao);
-    q.addBindValue(cursor);
+    QSqlQuery &q = comando(QStringLiteral("UPDATE travas SET cursor = ? WHERE alias = ? AND tabela = ? AND chave = ? AND sessao = ? AND cursor = ?"));
+    q.bindValue(0, kCursorTransacao);
+    q.bindValue(1, alias);
+    q.bindValue(2, tabela);
+    q.bindValue(3, chave);
+    q.bindValue(4, m_sessao);
+    q.bindValue(5, cursor);
     executa(q, QStringLiteral("manter o bloqueio do registro da tabela %1").arg(tabela));
     m_retidas = true;
 }

@@ -1,4 +1,7 @@
 #pragma once
+#include <QSqlQuery>
+#include <memory>
+#include <unordered_map>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -51,6 +54,11 @@ private:
     void removeSessaoMorta(const QString &sessao);
     QString arquivoVida(const QString &sessao) const;
 
+    // The statement of this text on the control connection, prepared once per session: a posting
+    // takes, keeps and frees a lock for every record it saves.
+    QSqlQuery &comando(const QString &sql);
+
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_comandos;
     QString m_conexao;      // the control database's connection (autocommit), not owned
     bool m_retidas = false; // the transaction holds locks
     QString m_conexaoVida;  // holds this session's liveness file

@@ -352,7 +352,11 @@ void TImportacao::limpa()
 
 void TImportacao::salvaLog()
 {
-    Log().Salvar(m_estado.PastaBaseLogs);
+    // A batch saves after every invoice: one file that grows instead of the whole log each time.
+    if (m_estado.ProcessandoLote)
+        Log().SalvarContinuando(m_estado.PastaBaseLogs);
+    else
+        Log().Salvar(m_estado.PastaBaseLogs);
 }
 
 void TImportacao::arquiva(TResultadoImportacao &r)

@@ -242,7 +242,7 @@ TCarregaArquivos::TInicioLote TCarregaArquivos::ExecutaLote(const TOpcoesLote &o
                 itens.EnableControls();
         }
         Log().Cabecalho(QStringLiteral("Fim do processamento de Lote ") + e.DescricaoDocumento + QStringLiteral(" !"), false);
-        Log().Salvar(e.PastaBaseLogs);
+        Log().SalvarContinuando(e.PastaBaseLogs);
         ui.progressoVisivel(false);
         ui.ocupado(false);
     };

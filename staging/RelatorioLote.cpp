@@ -106,10 +106,12 @@ void TRelatorioLote::ArquivoCarregado(const QString &caminho, const TPreparacao 
         const QString n = QString::fromLatin1(nome);
         return d.Controlador(n) ? LinhasJson(d.Dataset(n)) : QByteArray("[]");
     };
-    e.NotaC = json("NotaC");
-    e.NotaI = json("NotaI");
-    e.NotaR = json("NotaR");
-    e.NotaV = json("NotaV");
+    if (ComLinhas) {
+        e.NotaC = json("NotaC");
+        e.NotaI = json("NotaI");
+        e.NotaR = json("NotaR");
+        e.NotaV = json("NotaV");
+    }
     if (d.Controlador(QStringLiteral("NotaC"))) {
         const TDataSetMemoria &cab = d.NotaC();
         e.Chave = texto(cab, "Chave_Acesso_NFe");

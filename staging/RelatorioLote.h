@@ -24,6 +24,9 @@ public:
         int Total = 0, Importados = 0, Preparados = 0, Recusados = 0, Erros = 0;
     };
 
+    // The staged rows of each file are kept for the JSON report; a run without it skips them.
+    bool ComLinhas = true;
+
     void ArquivoIniciado(int k, int n, const QString &caminho) override;
     void ArquivoCarregado(const QString &caminho, const TPreparacao &preparacao) override;
     void ArquivoConcluido(const QString &caminho, const TResultadoArquivo &resultado) override;

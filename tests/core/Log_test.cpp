@@ -228,6 +228,35 @@ TEST_F(LogTest, SalvarNoMesmoSegundoNaoSobrescreve)
     EXPECT_EQ(QDir(dir.filePath("Logs")).entryList(QDir::Files).size(), 3);
 }
 
+// A batch saves after every invoice: its lines go on growing one file, whole and in order; after a
+// Clear the next save starts a file of its own.
+TEST_F(LogTest, SalvarContinuandoAcrescentaAoMesmoArquivo)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    log.Texto().Simples("primeiro");
+    const QString a = log.SalvarContinuando(dir.path());
+    log.Texto().Simples("segundo");
+    log.Texto().Simples("terceiro");
+    EXPECT_EQ(log.SalvarContinuando(dir.path()), a);
+    EXPECT_EQ(log.SalvarContinuando(dir.path()), a) << "nothing new: nothing added";
+    EXPECT_EQ(le(a), fechada("|primeiro").toLatin1() + "\r\n" + fechada("|segundo").toLatin1() + "\r\n"
+                         + fechada("|terceiro").toLatin1() + "\r\n");
+
+    // After a Clear the next save starts a file of its own.
+    log.Clear();
+    log.Texto().Simples("outro lote");
+    const QString b = log.SalvarContinuando(dir.path());
+    EXPECT_NE(b, a);
+    EXPECT_EQ(le(b), fechada("|outro lote").toLatin1() + "\r\n");
+
+    // A file removed meanwhile is written again whole.
+    QFile::remove(b);
+    log.Texto().Simples("mais");
+    const QString c = log.SalvarContinuando(dir.path());
+    EXPECT_EQ(le(c), fechada("|outro lote").toLatin1() + "\r\n" + fechada("|mais").toLatin1() + "\r\n");
+}
+
 TEST_F(LogTest, SalvarSemMomentoUsaAHoraAtual)
 {
     QTemporaryDir dir;
