@@ -15,6 +15,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
 #include <QToolButton>
@@ -138,6 +139,16 @@ TEST_F(JanelaImporta, CarregaEditaEImportaAPrimeiraNotaDaPasta)
     EXPECT_GT(prep.Datasets.NotaI().RecordCount(), 0);
     EXPECT_TRUE(filho<QAction>("actImporta")->isEnabled());
     EXPECT_TRUE(janela->centralWidget()->isEnabled());
+    // Pictures of the pages with the demonstration invoice, for a person to look at.
+    const QString capturas = QStringLiteral(LUMEXO_BINARY_DIR) + QStringLiteral("/capturas");
+    QDir().mkpath(capturas);
+    auto *paginas = filho<QTabWidget>("pcItens");
+    for (int i = 0; i < paginas->count(); ++i) {
+        paginas->setCurrentIndex(i);
+        QTest::qWait(10);
+        EXPECT_TRUE(janela->grab().save(QStringLiteral("%1/demo-%2.png").arg(capturas, paginas->widget(i)->objectName())));
+    }
+    paginas->setCurrentIndex(0);
 
     // The first item becomes another product of the register, typed in the grid. (The offscreen
     // platform does not give the window back its activation when the question closes; a person
