@@ -104,7 +104,7 @@ void TravasRede::inicia(const QString &conexao, const QString &arquivoControle)
             removeSessaoMorta(s);
 }
 
-QSqlQuery &TravasRede::comando(const QString &sql)
+QSqlQuery &TravasRede::comando(const QString &sql, const QVariantList &valores)
 {
     auto &q = m_comandos[sql];
     if (!q) {
@@ -115,6 +115,8 @@ QSqlQuery &TravasRede::comando(const QString &sql)
             throw ErroBanco::deSqlite(erro, QStringLiteral("preparar o controle de rede"));
         }
     }
+    for (int i = 0; i < valores.size(); ++i)
+        q->bindValue(i, valores.at(i));
     return *q;
 }
 
@@ -237,12 +239,8 @@ TravasErp::Resultado TravasRede::trava(const QString &alias, const QString &tabe
 {
     QSqlDatabase db = QSqlDatabase::database(m_conexao, false);
     for (int tentativa = 0; tentativa < 2; ++tentativa) {
-        QSqlQuery &q = comando(QStringLiteral("INSERT INTO travas (alias, tabela, chave, sessao, cursor) VALUES (?, ?, ?, ?, ?)"));
-        q.bindValue(0, alias);
-        q.bindValue(1, tabela);
-        q.bindValue(2, chave);
-        q.bindValue(3, m_sessao);
-        q.bindValue(4, cursor);
+        QSqlQuery &q = comando(QStringLiteral("INSERT INTO travas (alias, tabela, chave, sessao, cursor) VALUES (?, ?, ?, ?, ?)"),
+                               {alias, tabela, chave, m_sessao, cursor});
         if (q.exec())
             return Resultado::Tomada;
         const int codigo = ErroBanco::codigoDeSqlite(q.lastError());
@@ -277,24 +275,15 @@ TravasErp::Resultado TravasRede::trava(const QString &alias, const QString &tabe
 
 void TravasRede::libera(const QString &alias, const QString &tabela, const QString &chave, int cursor)
 {
-    QSqlQuery &q = comando(QStringLiteral("DELETE FROM travas WHERE alias = ? AND tabela = ? AND chave = ? AND sessao = ? AND cursor = ?"));
-    q.bindValue(0, alias);
-    q.bindValue(1, tabela);
-    q.bindValue(2, chave);
-    q.bindValue(3, m_sessao);
-    q.bindValue(4, cursor);
+    QSqlQuery &q = comando(QStringLiteral("DELETE FROM travas WHERE alias = ? AND tabela = ? AND chave = ? AND sessao = ? AND cursor = ?"),
+                           {alias, tabela, chave, m_sessao, cursor});
     executa(q, QStringLiteral("liberar o registro da tabela %1").arg(tabela));
 }
 
 void TravasRede::retem(const QString &alias, const QString &tabela, const QString &chave, int cursor)
 {
-    QSqlQuery &q = comando(QStringLiteral("UPDATE travas SET cursor = ? WHERE alias = ? AND tabela = ? AND chave = ? AND sessao = ? AND cursor = ?"));
-    q.bindValue(0, kCursorTransacao);
-    q.bindValue(1, alias);
-    q.bindValue(2, tabela);
-    q.bindValue(3, chave);
-    q.bindValue(4, m_sessao);
-    q.bindValue(5, cursor);
+    QSqlQuery &q = comando(QStringLiteral("UPDATE travas SET cursor = ? WHERE alias = ? AND tabela = ? AND chave = ? AND sessao = ? AND cursor = ?"),
+                           {kCursorTransacao, alias, tabela, chave, m_sessao, cursor});
     executa(q, QStringLiteral("manter o bloqueio do registro da tabela %1").arg(tabela));
     m_retidas = true;
 }

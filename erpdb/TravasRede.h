@@ -54,9 +54,9 @@ private:
     void removeSessaoMorta(const QString &sessao);
     QString arquivoVida(const QString &sessao) const;
 
-    // The statement of this text on the control connection, prepared once per session: a posting
-    // takes, keeps and frees a lock for every record it saves.
-    QSqlQuery &comando(const QString &sql);
+    // The statement of this text on the control connection, prepared once per session (a posting
+    // takes, keeps and frees a lock for every record it saves), with `valores` bound in order.
+    QSqlQuery &comando(const QString &sql, const QVariantList &valores);
 
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_comandos;
     QString m_conexao;      // the control database's connection (autocommit), not owned

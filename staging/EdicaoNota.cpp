@@ -9,6 +9,7 @@
 #include "data/DataSetMemoria.h"
 #include "data/RotinasDataSet.h"
 #include "erpdb/DM_BDE.h"
+#include "staging/TabelasCodigo.h"
 
 namespace EdicaoNota {
 
@@ -84,24 +85,6 @@ void LimpaCampos(TDataSet &ds, const QStringList &campos)
         ds.SetValue(c, QVariant());
 }
 
-QString CodigoAuxPisCofins(const QString &codigo)
-{
-    if (codigo.trimmed().isEmpty())
-        return QString();
-    bool ok = false;
-    const int n = codigo.trimmed().toInt(&ok);
-    if (!ok)
-        return QString();
-    static const QList<int> credito = {1, 2, 3, 4, 5, 6, 49, 50, 51, 52, 53, 54, 55, 56, 60, 61, 62, 63, 64,
-                                       65, 66, 67, 70, 73, 75, 98, 99};
-    static const QList<int> semCredito = {7, 8, 9, 71, 72, 74};
-    if (credito.contains(n))
-        return QStringLiteral("C");
-    if (semCredito.contains(n))
-        return QStringLiteral("N");
-    return QString();
-}
-
 bool RegraCodigoItemEmCurso()
 {
     return g_regraEmCurso > 0;
@@ -145,9 +128,9 @@ void RegraCodigoItem(TDataSetMemoria &NotaI, const TDataSetMemoria &NotaC)
                 } else {
                     CopiaCampos(NotaI, itens, copiasDoProduto());
                     NotaI.SetValue(QStringLiteral("PIS_CST_Aux"),
-                                   CodigoAuxPisCofins(NotaI.Value(QStringLiteral("PIS_CST")).toString()));
+                                   TabelasCodigo::CodigoAuxPisCofins(NotaI.Value(QStringLiteral("PIS_CST")).toString()));
                     NotaI.SetValue(QStringLiteral("COFINS_CST_Aux"),
-                                   CodigoAuxPisCofins(NotaI.Value(QStringLiteral("COFINS_CST")).toString()));
+                                   TabelasCodigo::CodigoAuxPisCofins(NotaI.Value(QStringLiteral("COFINS_CST")).toString()));
                     NotaI.SetValue(QStringLiteral("CD_Barras_Item_CAD"), itens.Value(QStringLiteral("Codigo de Barras")));
                     esvazia = false;
                 }

@@ -47,7 +47,4 @@ void IncluiParcela(TDataSetMemoria &NotaV, const TDataSet &NotaC);
 // Asks "Confirma excluir registro ?" and deletes the current installment on "Sim".
 bool ExcluiParcela(TDataSetMemoria &NotaV);
 
-// "C", "N" or empty for a PIS/COFINS tax code.
-QString CodigoAuxPisCofins(const QString &codigo);
-
 } // namespace EdicaoNota
