@@ -162,11 +162,10 @@ void TDataSetMemoria::CreateDataSet()
         if (d.Lookup)
             lookups.insert(chave(d.Name));
     QList<TCampoMemoria> campos;
-    QHash<QString, int> porNome, porNomeExato;
+    QHash<QString, int> porNomeExato;
     for (const TCampoMemoria &d : m_defs) {
-        if (!d.Lookup && lookups.contains(chave(d.Name)))
+        if (!d.Lookup && !lookups.isEmpty() && lookups.contains(chave(d.Name)))
             continue; // shadowed by the lookup field of the same name
-        porNome.insert(chave(d.Name), int(campos.size()));
         porNomeExato.insert(d.Name, int(campos.size()));
         campos.append(d);
     }
@@ -175,7 +174,10 @@ void TDataSetMemoria::CreateDataSet()
             continue;
         for (const QString &parte : c.KeyFields.split(u';')) {
             const QString nome = parte.trimmed();
-            const int i = porNome.value(chave(nome), -1);
+            int i = -1;
+            for (int k = 0; k < campos.size() && i < 0; ++k)
+                if (mesmoNome(campos.at(k).Name, nome))
+                    i = k;
             if (!nome.isEmpty() && (i < 0 || campos.at(i).Lookup))
                 throw ELumexo(QString::fromUtf8("Campo de consulta '%1' do %2: campo chave '%3' não encontrado.")
                                   .arg(c.Name, contexto(), nome));
@@ -184,7 +186,7 @@ void TDataSetMemoria::CreateDataSet()
 
     esvazia(TDataSetState::dsBrowse, [&] {
         m_campos = campos;
-        m_porNome = porNome;
+        m_porNome.clear(); // built when a name in another case is first asked for
         m_porNomeExato = porNomeExato;
         m_posicao.clear();
         m_largura = 0;
@@ -239,6 +241,9 @@ int TDataSetMemoria::FieldIndex(const QString &nome) const
     const auto exato = m_porNomeExato.constFind(nome);
     if (exato != m_porNomeExato.constEnd())
         return exato.value();
+    if (m_porNome.isEmpty())
+        for (int i = 0; i < m_campos.size(); ++i)
+            m_porNome.insert(chave(m_campos.at(i).Name), i);
     return m_porNome.value(chave(nome), -1);
 }
 

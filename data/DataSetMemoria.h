@@ -174,7 +174,7 @@ private:
 
     QList<TCampoMemoria> m_defs;
     QList<TCampoMemoria> m_campos;
-    QHash<QString, int> m_porNome; // case-folded name -> field index
+    mutable QHash<QString, int> m_porNome; // case-folded name -> field index, built on first need
     QHash<QString, int> m_porNomeExato; // name as defined -> field index
     QVector<int> m_posicao; // field index -> slot in the row; -1 for lookup fields
     int m_largura = 0; // slots per row

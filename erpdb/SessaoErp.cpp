@@ -109,6 +109,7 @@ void TSessaoErp::fecha()
     }
     m_indisponivel.clear();
     m_estruturas.clear();
+    m_camposConsulta.clear();
     m_senhas.clear();
     for (TTabelaErp *c : std::as_const(m_cursores))
         c->AoFecharSessao();

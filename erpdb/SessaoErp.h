@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "data/DataSet.h"
 #include "erpdb/BackendErp.h"
 #include "erpdb/Catalogo.h"
 
@@ -74,7 +75,22 @@ public:
     // nullptr when the table does not exist. Cached per session.
     const TabelaEsquema *estruturaViva(const QString &alias, const QString &tabela);
     // Forgets cached layouts (after the tables were changed).
-    void esqueceEstruturas() { m_estruturas.clear(); }
+    void esqueceEstruturas()
+    {
+        m_estruturas.clear();
+        m_camposConsulta.clear();
+    }
+    // The fields a structure query of this alias gave earlier in the session (kept like the
+    // layouts: the staging builds the same eleven datasets for every file); nullptr when not kept.
+    const QList<TFieldDef> *camposGuardados(const QString &alias, const QString &sql) const
+    {
+        const auto it = m_camposConsulta.constFind(alias + u'\n' + sql);
+        return it == m_camposConsulta.constEnd() ? nullptr : &it.value();
+    }
+    void guardaCampos(const QString &alias, const QString &sql, const QList<TFieldDef> &campos)
+    {
+        m_camposConsulta.insert(alias + u'\n' + sql, campos);
+    }
 
     // A prepared statement on the connection; finalized when the session closes.
     // Throws EDBEngineError.
@@ -134,6 +150,7 @@ private:
     QString m_indisponivel; // why the data store is not available (empty when it is)
     QStringList m_senhas;
     QHash<QString, std::shared_ptr<TabelaEsquema>> m_estruturas;
+    QHash<QString, QList<TFieldDef>> m_camposConsulta;
     QSet<TTabelaErp *> m_cursores;
     int m_ultimoCursor = 0;
     int m_transacoes = 0;

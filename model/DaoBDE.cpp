@@ -88,12 +88,24 @@ void TDaoBDE::CarregaEstrutura()
 {
     FechaAoSair fecha{*FQuery};
     FQuery->Close();
-    FQuery->SetSQL(TextoComando::Estrutura(NomeAlias(FDataBase), NomeTabela(FTabela)));
-    FQuery->Open();
+    const QString alias = NomeAlias(FDataBase);
+    const QString sql = TextoComando::Estrutura(alias, NomeTabela(FTabela));
+    FQuery->SetSQL(sql);
+    // The session keeps what the structure query gave, as it keeps the tables' layouts.
+    TSessaoErp *sessao = sessaoAtual();
+    QList<TFieldDef> campos;
+    if (const QList<TFieldDef> *guardados = sessao ? sessao->camposGuardados(alias, sql) : nullptr) {
+        campos = *guardados;
+    } else {
+        FQuery->Open();
+        campos = FQuery->FieldDefs();
+        if (sessao)
+            sessao->guardaCampos(alias, sql, campos);
+    }
     FcdsTabela = std::make_unique<TDataSetMemoria>(NomeTabela(FTabela));
     FLtEstruturaTabela.clear();
     FNomesAjustados.clear();
-    for (const TFieldDef &f : FQuery->FieldDefs())
+    for (const TFieldDef &f : campos)
         adicionaCampoEspelho(f, f.Name);
     FcdsTabela->CreateDataSet();
 }
