@@ -178,6 +178,16 @@ void TLog::NumeroRegistros(int n)
     FTexto.adiciona(QStringLiteral("Número de registros: ") + QString::number(n));
 }
 
+QByteArray TLog::textoDoArquivo(qsizetype desde) const
+{
+    QByteArray conteudo;
+    for (qsizetype i = desde; i < FLtLog.size(); ++i) {
+        conteudo += PaginaCodigo::paraAnsi(FLtLog.at(i));
+        conteudo += "\r\n";
+    }
+    return conteudo;
+}
+
 QString TLog::Salvar(const QString &PastaBase, const QDateTime &Momento)
 {
     const QString base = PastaBase.isEmpty() ? PastaPrograma() : PastaBase;
@@ -201,11 +211,7 @@ QString TLog::Salvar(const QString &PastaBase, const QDateTime &Momento)
                               .arg(QDir::toNativeSeparators(arquivo), reserva.errorString()));
     }
 
-    QByteArray conteudo;
-    for (const QString &linha : FLtLog) {
-        conteudo += PaginaCodigo::paraAnsi(linha);
-        conteudo += "\r\n";
-    }
+    const QByteArray conteudo = textoDoArquivo(0);
     QSaveFile saida(arquivo);
     if (!saida.open(QIODevice::WriteOnly) || saida.write(conteudo) != conteudo.size() || !saida.commit()) {
         const QString causa = saida.errorString();
@@ -222,11 +228,7 @@ QString TLog::SalvarContinuando(const QString &PastaBase)
         && FLinhasContinuas <= FLtLog.size()) {
         QFile arquivo(FArquivoContinuo);
         if (arquivo.exists() && arquivo.open(QIODevice::WriteOnly | QIODevice::Append)) {
-            QByteArray conteudo;
-            for (qsizetype i = FLinhasContinuas; i < FLtLog.size(); ++i) {
-                conteudo += PaginaCodigo::paraAnsi(FLtLog.at(i));
-                conteudo += "\r\n";
-            }
+            const QByteArray conteudo = textoDoArquivo(FLinhasContinuas);
             if (arquivo.write(conteudo) == conteudo.size() && arquivo.flush()) {
                 FLinhasContinuas = FLtLog.size();
                 return QDir::toNativeSeparators(FArquivoContinuo);

@@ -107,6 +107,9 @@ public:
     const QStringList &LtLog() const { return FLtLog; }
 
 private:
+    // Lines from index desde on, as the file holds them: Windows-1252, CRLF.
+    QByteArray textoDoArquivo(qsizetype desde) const;
+
     SaidaLog *FRichEdit;
     QStringList FLtLog;
     // The file SalvarContinuando wrote last, how many lines it holds and of which Clear generation.

@@ -2,8 +2,8 @@
 
 #include "core/Terminal.h"
 
-UiPortTerminal::UiPortTerminal(RespostaConfirmacao resposta, FILE *saida)
-    : m_resposta(resposta), m_saida(saida), m_terminal(EhTerminal(saida))
+UiPortTerminal::UiPortTerminal(RespostaConfirmacao resposta, FILE *saida, bool comProgresso)
+    : m_resposta(resposta), m_saida(saida), m_terminal(EhTerminal(saida)), m_comProgresso(comProgresso)
 {
 }
 
@@ -69,8 +69,8 @@ void UiPortTerminal::progressoVisivel(bool visivel)
 {
     if (m_progressoVisivel && !visivel)
         apagaProgresso();
-    m_progressoVisivel = visivel;
-    if (visivel)
+    m_progressoVisivel = visivel && m_comProgresso;
+    if (m_progressoVisivel)
         desenhaProgresso();
 }
 

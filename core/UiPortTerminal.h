@@ -9,8 +9,9 @@
 class UiPortTerminal final : public UiPort {
 public:
     enum class RespostaConfirmacao { Sim, Nao };
-    // The stream (normally stderr) is not owned.
-    explicit UiPortTerminal(RespostaConfirmacao resposta = RespostaConfirmacao::Nao, FILE *saida = stderr);
+    // The stream (normally stderr) is not owned. Without comProgresso no bar is ever drawn: the
+    // batch prints its own "Importando k de n" line there.
+    explicit UiPortTerminal(RespostaConfirmacao resposta = RespostaConfirmacao::Nao, FILE *saida = stderr, bool comProgresso = true);
 
     int mensagem(const QString &texto, TTipoMensagem tipo, const TMsgBotoes &botoes, int ajuda) override;
     void progressoVisivel(bool visivel) override;
@@ -41,6 +42,7 @@ private:
     RespostaConfirmacao m_resposta;
     FILE *m_saida;
     bool m_terminal;
+    bool m_comProgresso;
     bool m_progressoVisivel = false;
     int m_maximo = 100;
     int m_posicao = 0;

@@ -2,6 +2,7 @@
 
 #include <QAtomicInt>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QThread>
 
@@ -43,6 +44,9 @@ ConexaoPostgres ConexaoPostgres::le(const QString &texto)
         return EDBEngineError(QStringLiteral("Configuração da conexão com o servidor PostgreSQL inválida: %1.").arg(motivo),
                               {CodigoErroBanco::NotOpen});
     };
+    if (s.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive) || s.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive))
+        throw erro(QStringLiteral("use o formato chave=valor (host=… dbname=… user=…), não um endereço postgresql://; "
+                                  "a senha vem da variável PGPASSWORD ou do arquivo ~/.pgpass"));
     while (i < n) {
         while (i < n && s.at(i).isSpace())
             ++i;
@@ -72,8 +76,12 @@ ConexaoPostgres ConexaoPostgres::le(const QString &texto)
         }
         if (chave == u"password")
             throw erro(QStringLiteral("a senha não vai na configuração; use a variável PGPASSWORD ou o arquivo ~/.pgpass"));
-        if (!chavesConhecidas().contains(chave))
-            throw erro(QStringLiteral("parâmetro \"%1\" desconhecido").arg(chave));
+        if (!chavesConhecidas().contains(chave)) {
+            // Only a plain word is repeated: anything else may be a pasted URI or a secret.
+            static const QRegularExpression palavra(QStringLiteral("^[a-z_]{1,40}$"));
+            throw erro(palavra.match(chave).hasMatch() ? QStringLiteral("parâmetro \"%1\" desconhecido").arg(chave)
+                                                      : QStringLiteral("parâmetro desconhecido"));
+        }
         c.parametros.insert(chave, valor);
     }
     if (c.parametros.value(QStringLiteral("dbname")).isEmpty())
@@ -329,10 +337,7 @@ std::shared_ptr<TabelaEsquema> BackendPostgres::estruturaViva(const QString &ali
     q.addBindValue(nome);
     if (!q.exec())
         throw ErroBanco::dePostgres(q.lastError(), QStringLiteral("ler a estrutura da tabela %1").arg(tabela));
-    auto t = std::make_shared<TabelaEsquema>();
-    t->alias = alias.toUpper();
-    t->tabela = nome;
-    QList<QPair<int, QString>> chaves;
+    EstruturaLida lida(alias, nome);
     while (q.next()) {
         ColunaEsquema c;
         c.nome = q.value(0).toString();
@@ -372,18 +377,9 @@ std::shared_ptr<TabelaEsquema> BackendPostgres::estruturaViva(const QString &ali
             c.tipo = 'A';
             c.largura = 255;
         }
-        const int pk = q.value(2).toInt();
-        c.chave = pk > 0;
-        if (pk > 0)
-            chaves.append({pk, c.nome});
-        t->adicionaColuna(c);
+        lida.adiciona(c, q.value(2).toInt());
     }
-    if (t->colunas.isEmpty())
-        return nullptr;
-    std::sort(chaves.begin(), chaves.end());
-    for (const auto &k : chaves)
-        t->chave.append(k.second);
-    return t;
+    return lida.conclui();
 }
 
 QString BackendPostgres::comparaTexto(const QString &coluna, bool semCaixa, bool parcial) const

@@ -289,10 +289,7 @@ std::shared_ptr<TabelaEsquema> BackendSqlite::estruturaViva(const QString &alias
     QSqlQuery q(bd(conexao));
     if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(tabelaQualificada(alias, nome))))
         throw ErroBanco::deSqlite(q.lastError(), QStringLiteral("ler a estrutura da tabela %1").arg(tabela));
-    auto t = std::make_shared<TabelaEsquema>();
-    t->alias = alias.toUpper();
-    t->tabela = nome;
-    QList<QPair<int, QString>> chaves;
+    EstruturaLida lida(alias, nome);
     while (q.next()) {
         ColunaEsquema c;
         c.nome = q.value(1).toString();
@@ -303,18 +300,9 @@ std::shared_ptr<TabelaEsquema> BackendSqlite::estruturaViva(const QString &alias
             c.tipo = 'A';
             c.largura = 255;
         }
-        const int pk = q.value(5).toInt();
-        c.chave = pk > 0;
-        if (pk > 0)
-            chaves.append({pk, c.nome});
-        t->adicionaColuna(c);
+        lida.adiciona(c, q.value(5).toInt());
     }
-    if (t->colunas.isEmpty())
-        return nullptr;
-    std::sort(chaves.begin(), chaves.end());
-    for (const auto &k : chaves)
-        t->chave.append(k.second);
-    return t;
+    return lida.conclui();
 }
 
 QString BackendSqlite::comparaTexto(const QString &coluna, bool semCaixa, bool parcial) const

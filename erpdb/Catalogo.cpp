@@ -1,5 +1,7 @@
 #include "erpdb/Catalogo.h"
 
+#include <algorithm>
+
 #include <QFile>
 
 #include "core/Erro.h"
@@ -19,6 +21,31 @@ void TabelaEsquema::adicionaColuna(const ColunaEsquema &c)
 {
     porNome.insert(c.nome, int(colunas.size()));
     colunas.append(c);
+}
+
+EstruturaLida::EstruturaLida(const QString &alias, const QString &tabela)
+    : m_tabela(std::make_shared<TabelaEsquema>())
+{
+    m_tabela->alias = alias.toUpper();
+    m_tabela->tabela = tabela;
+}
+
+void EstruturaLida::adiciona(ColunaEsquema coluna, int posicaoChave)
+{
+    coluna.chave = posicaoChave > 0;
+    if (coluna.chave)
+        m_chaves.append({posicaoChave, coluna.nome});
+    m_tabela->adicionaColuna(coluna);
+}
+
+std::shared_ptr<TabelaEsquema> EstruturaLida::conclui()
+{
+    if (m_tabela->colunas.isEmpty())
+        return nullptr;
+    std::sort(m_chaves.begin(), m_chaves.end());
+    for (const auto &k : m_chaves)
+        m_tabela->chave.append(k.second);
+    return m_tabela;
 }
 
 const ColunaEsquema *TabelaEsquema::coluna(const QString &nome) const

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 // One column of an ERP table as the schema catalogue declares it.
 struct ColunaEsquema {
@@ -27,6 +28,21 @@ struct TabelaEsquema {
     // Appends a column, keeping the look-up by name current.
     void adicionaColuna(const ColunaEsquema &c);
     const ColunaEsquema *coluna(const QString &nome) const;
+};
+
+// A table's layout as a live database reports it, column by column; the key columns may come in any
+// order and are put in the order of their position in the primary index.
+class EstruturaLida {
+public:
+    EstruturaLida(const QString &alias, const QString &tabela);
+    // posicaoChave: 1-based position in the primary index, 0 for a column outside it.
+    void adiciona(ColunaEsquema coluna, int posicaoChave);
+    // nullptr when no column was read (the table does not exist).
+    std::shared_ptr<TabelaEsquema> conclui();
+
+private:
+    std::shared_ptr<TabelaEsquema> m_tabela;
+    QList<QPair<int, QString>> m_chaves;
 };
 
 // The schema catalogue (erpdb/catalogo/esquema.txt): every ERP table the program reads or writes.

@@ -1,9 +1,12 @@
 #include "staging/CasaCadastros.h"
 
+#include <optional>
+
 #include "core/Bibliot.h"
 #include "core/Log.h"
 #include "data/DataSetMemoria.h"
 #include "erpdb/DM_BDE.h"
+#include "erpdb/TransacaoErp.h"
 #include "nfe/NFe.h"
 #include "staging/ContextoMapeamento.h"
 #include "staging/Preparacao.h"
@@ -144,6 +147,19 @@ bool TCasaCadastros::Cliente()
         copiaCliente(true);
         return true;
     }
+    // A new customer's code is read and the customer saved under the store's write lock, so two
+    // stations registering customers at once never pick the same code nor register one twice.
+    // (A dry run's transaction already holds it.)
+    TSessaoErp &sessao = DM_BDE->Sessao();
+    std::optional<TTransacaoErp> transacao;
+    if (sessao.profundidadeTransacao() == 0) {
+        transacao.emplace(sessao);
+        if (clientes.Locate(S("CGC"), {cgc})) {
+            transacao->commit();
+            copiaCliente(true);
+            return true;
+        }
+    }
 
     TEstadoUnidade &estado = p.Estado;
     estado.ProximoCodigo.clear();
@@ -184,6 +200,8 @@ bool TCasaCadastros::Cliente()
     clientes.SetValue(S("Hora da Manutencao"), AgoraHoraMinuto());
     if (!salva(clientes))
         return falha(false, QStringLiteral("Emitente näo cadastrado ") + nome);
+    if (transacao)
+        transacao->commit();
     Log().Texto().Ok(QStringLiteral("Emitente cadastrado ") + nome);
     copiaCliente(false);
     return true;

@@ -57,13 +57,21 @@ TDM_BDE &dataModule()
     return *DM_BDE;
 }
 
-// The access key: the authorisation protocol's, else the 44 digits of the document's Id.
+// The access key: the authorisation protocol's, else the 44 characters of the document's Id after
+// "NFe". An issuer with an alphanumeric CNPJ puts letters in the key, so letters are kept.
 QString chaveDoDocumento(const TNFe &nfe)
 {
     if (!nfe.procNFe.chNFe.trimmed().isEmpty())
         return nfe.procNFe.chNFe.trimmed();
-    const QString digitos = SoNumeros(nfe.infNFe.ID);
-    return digitos.size() == 44 ? digitos : QString();
+    QString chave = nfe.infNFe.ID.trimmed().toUpper();
+    if (chave.startsWith(QLatin1String("NFE")))
+        chave.remove(0, 3);
+    if (chave.size() != 44)
+        return {};
+    for (const QChar c : chave)
+        if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z')))
+            return {};
+    return chave;
 }
 
 // "hh:mm" of the exit time: the exit date-time of layouts 3.10 and 4.00, the exit time of 2.00.

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <optional>
 #include <cstdio>
@@ -108,31 +109,6 @@ bool le(const QStringList &args, Argumentos &a, QString &erro)
     return true;
 }
 
-// The terminal port without the inner progress bars (items of one file): the batch draws its own
-// "k de n" line instead.
-class UiPortLote final : public UiPort {
-public:
-    explicit UiPortLote(UiPortTerminal &terminal) : m_terminal(terminal) {}
-    int mensagem(const QString &texto, TTipoMensagem tipo, const TMsgBotoes &botoes, int ajuda) override
-    {
-        return m_terminal.mensagem(texto, tipo, botoes, ajuda);
-    }
-    void progressoVisivel(bool) override {}
-    void progressoMaximo(int) override {}
-    void progressoPosicao(int) override {}
-    void processaMensagens() override {}
-    void ocupado(bool) override {}
-    void mostraPagina(const QString &, bool) override {}
-    void mostraAbasDetalhe(bool) override {}
-    QString escolheArquivo(const QString &t, const QString &p, const QString &f) override { return m_terminal.escolheArquivo(t, p, f); }
-    QString escolhePasta(const QString &t, const QString &p) override { return m_terminal.escolhePasta(t, p); }
-    void marcaInvalido(const QString &c, const QString &m) override { m_terminal.marcaInvalido(c, m); }
-    void observacao(const QString &) override {}
-
-private:
-    UiPortTerminal &m_terminal;
-};
-
 // The report, and "Importando k de n" on standard error while it is a terminal.
 class ObservadorTerminal final : public TObservadorLote {
 public:
@@ -192,6 +168,7 @@ int ComandoLote(const QStringList &args)
     // The ERP: a drive letter mapped as the desktop program maps it, or a folder made by
     // "lumexo erp criar"/"lumexo erp demo" (then reached as drive V).
     QString letra = a.drive.isEmpty() ? QStringLiteral("V") : a.drive;
+    std::optional<QTemporaryDir> unidadeVazia;
     if (!a.conexao.isEmpty()) {
         try {
             ConexaoPostgres::le(a.conexao);
@@ -201,6 +178,16 @@ int ComandoLote(const QStringList &args)
         }
         // The data module opens the server named here instead of the drive's embedded ERP.
         qputenv("LUMEXO_ERP_CONEXAO", a.conexao.toUtf8());
+        // The ERP is all on the server: without a drive V on this machine, the data module's drive
+        // check gets an empty folder that lives as long as the command.
+        if (!CaminhosErp::unidadeExiste(QLatin1Char('V'))) {
+            unidadeVazia.emplace();
+            if (!unidadeVazia->isValid()) {
+                err << "Não foi possível criar a pasta de trabalho temporária: " << unidadeVazia->errorString() << "\n";
+                return 2;
+            }
+            qputenv("LUMEXO_DRIVE_V", QFile::encodeName(unidadeVazia->path()));
+        }
     } else if (!(letra.size() == 1 && letra.at(0).isLetter())) {
         const QString pasta = QFileInfo(a.drive).absoluteFilePath();
         if (!QFileInfo(pasta).isDir()) {
@@ -220,8 +207,7 @@ int ComandoLote(const QStringList &args)
         return 2;
     }
 
-    UiPortTerminal terminal(UiPortTerminal::RespostaConfirmacao::Nao, stderr);
-    UiPortLote ui(terminal);
+    UiPortTerminal ui(UiPortTerminal::RespostaConfirmacao::Nao, stderr, false);
     UiPort::define(&ui);
     SaidaLogTerminal saida(stdout);
     TLog log(&saida);

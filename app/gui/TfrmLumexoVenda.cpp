@@ -27,6 +27,7 @@
 #include "core/Erro.h"
 #include "core/Log.h"
 #include "app/gui/AcoesNota.h"
+#include "app/gui/TAplicacaoLumexo.h"
 #include "app/gui/CoresSistema.h"
 #include "app/gui/DesenhosComandos.h"
 #include "app/gui/PaginasNota.h"
@@ -186,10 +187,10 @@ void TfrmLumexoVenda::executa(const std::function<void()> &comando)
         comando();
     } catch (const ELumexo &e) {
         restaura();
-        Log().Texto().Erro(e.Message());
+        TAplicacaoLumexo::RegistraExcecao(e.Message());
     } catch (const std::exception &e) {
         restaura();
-        Log().Texto().Erro(QString::fromUtf8(e.what()));
+        TAplicacaoLumexo::RegistraExcecao(QString::fromUtf8(e.what()));
     }
 }
 
@@ -524,9 +525,12 @@ void TfrmLumexoVenda::VinculaDados(TDataSetMemoria *NotaC, TDataSetMemoria *Nota
     if (NotaI && NotaC)
         EdicaoNota::LigaRegraCodigoItem(*NotaI, *NotaC);
     FPaginas->defineDados(NotaC, NotaI, NotaR, NotaV);
-    // A newly staged invoice can be corrected again (the import leaves the product search off).
-    if (QAction *busca = FAcoes->actBusca_Produto())
-        busca->setEnabled(true);
+    // A newly staged invoice can be corrected again (the import leaves the product search and the
+    // tax-code buttons off).
+    if (NotaC) {
+        habilita(ControlesImportacao::ConsultaItens, true);
+        habilita(ControlesImportacao::BotaoImpostos, true);
+    }
     habilitaImporta();
 }
 

@@ -1,7 +1,7 @@
 // Speed of the ERP table cursor on a product register of 100,000 rows: key look-up, search on an
 // indexed non-key column, and append+post of 10,000 rows in autocommit and in one transaction,
 // against plain sqlite3 prepared inserts of the same rows in one transaction.
-// Goal: inside a transaction the cursor reaches at least a third of the plain inserts' rate.
+// Goal: inside a transaction the cursor reaches at least half the plain inserts' rate.
 // Insert rates are wall-clock (the disk's syncs are part of the cost).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

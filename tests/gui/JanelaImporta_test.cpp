@@ -199,6 +199,15 @@ TEST_F(JanelaImporta, CarregaEditaEImportaAPrimeiraNotaDaPasta)
     EXPECT_TRUE(prep.Datasets.NotaC().IsEmpty());
     EXPECT_FALSE(filho<QAction>("actImporta")->isEnabled());
     EXPECT_TRUE(filho<QLineEdit>("edtChave_Acesso_NFE")->text().isEmpty());
+
+    // The import left the corrections off; the next invoice loaded can be corrected again.
+    responde(TBotoesMensagem::BtSim);
+    QTest::mouseClick(filho<QToolButton>("dxbtnCarregaxml"), Qt::LeftButton);
+    ASSERT_EQ(prep.Datasets.NotaC().RecordCount(), 1) << log().toStdString();
+    EXPECT_NE(prep.Estado.ArquivoXML, arquivo);
+    for (const char *nome : {"btnAlteraCST", "btnAlteraCSOSN"})
+        EXPECT_TRUE(filho<QWidget>(nome)->isEnabled()) << nome;
+    EXPECT_TRUE(filho<QAction>("actBusca_Produto")->isEnabled());
 }
 
 TEST_F(JanelaImporta, LoteDaJanelaImportaTodasAsNotasDaPasta)

@@ -91,7 +91,7 @@ TEST_F(PostagemTeste, SaldoPresoPorOutraEstacaoAvisaEOItemNaoMove)
     item(1, {{"Quantidade", 1.0}});
     parcela(1, QDate(2024, 6, 1), 10.0, "BO");
     TSessaoErp outra;
-    outra.abre(dm().Sessao().pastaUnidade());
+    outra.abreConfigurado(dm().Sessao().pastaUnidade()); // the same ERP, on either backend
     TTabelaErp saldo(&outra, "SdEstq", "N_ESTOQUE", "SDESTQ");
     saldo.Open();
     ASSERT_TRUE(saldo.FindKey({"0001", "000001", "2024", "05"}));
@@ -113,10 +113,19 @@ TEST_F(PostagemTeste, SaldoNovoSempreRecusadoDesisteDepoisDeCincoTentativas)
 {
     // Every new balance row is refused as a duplicate: the creation gives up instead of looping.
     QSqlQuery q(dm().Sessao().bd());
-    ASSERT_TRUE(q.exec(QStringLiteral("CREATE TEMP TRIGGER recusa_saldo BEFORE INSERT ON %1 BEGIN "
-                                      "SELECT RAISE(ABORT, 'UNIQUE constraint failed: saldo recusado'); END")
-                           .arg(dm().Sessao().tabelaQualificada("N_ESTOQUE", "SDESTQ"))))
-        << q.lastError().text().toStdString();
+    const QString saldos = dm().Sessao().tabelaQualificada("N_ESTOQUE", "SDESTQ");
+    if (dm().Sessao().ehServidor()) {
+        ASSERT_TRUE(q.exec("CREATE FUNCTION recusa_saldo() RETURNS trigger LANGUAGE plpgsql AS "
+                           "$$ BEGIN RAISE unique_violation USING MESSAGE = 'saldo recusado'; END $$"))
+            << q.lastError().text().toStdString();
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TRIGGER recusa_saldo BEFORE INSERT ON %1 FOR EACH ROW EXECUTE FUNCTION recusa_saldo()").arg(saldos)))
+            << q.lastError().text().toStdString();
+    } else {
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TEMP TRIGGER recusa_saldo BEFORE INSERT ON %1 BEGIN "
+                                          "SELECT RAISE(ABORT, 'UNIQUE constraint failed: saldo recusado'); END")
+                               .arg(saldos)))
+            << q.lastError().text().toStdString();
+    }
     nota(kEmissao, 10.0);
     item(1, {{"Codigo_do_Item", "000002"}, {"Quantidade", 1.0}});
     parcela(1, QDate(2024, 6, 1), 10.0, "BO");
@@ -124,5 +133,5 @@ TEST_F(PostagemTeste, SaldoNovoSempreRecusadoDesisteDepoisDeCincoTentativas)
     ASSERT_EQ(importa().situacao, TResultadoImportacao::Situacao::Importado);
     EXPECT_TRUE(linhasLog().join('\n').contains("Atenção: Estoque do Item 000002 não foi atualizado."));
     EXPECT_EQ(linhas("N_VENDAS", "NOTAI").size(), 1);
-    q.exec(QStringLiteral("DROP TRIGGER recusa_saldo"));
+    q.exec(dm().Sessao().ehServidor() ? QStringLiteral("DROP TRIGGER recusa_saldo ON %1").arg(saldos) : QStringLiteral("DROP TRIGGER recusa_saldo"));
 }

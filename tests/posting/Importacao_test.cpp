@@ -207,7 +207,7 @@ TEST_F(VendaTeste, ErroNoMeioDaPostagemNaoDeixaNadaEOArquivoFica)
         insere(outra, {{"Codigo", "0100"}});
     }
     TSessaoErp outraEstacao;
-    outraEstacao.abre(dm().Sessao().pastaUnidade());
+    outraEstacao.abreConfigurado(dm().Sessao().pastaUnidade()); // the same ERP, on either backend
     TTabelaErp ficha(&outraEstacao, "FichaCli", "N_CADASTRO", "FICHACLI");
     ficha.Open();
     ASSERT_TRUE(ficha.FindKey({"0100"}));
@@ -254,7 +254,7 @@ TEST_F(VendaTeste, LinhasTravadasPorOutraEstacaoSaoAvisadasEAPostagemSegue)
     preparaVenda();
     ASSERT_EQ(importa().situacao, TResultadoImportacao::Situacao::Importado);
     TSessaoErp outra;
-    outra.abre(dm().Sessao().pastaUnidade());
+    outra.abreConfigurado(dm().Sessao().pastaUnidade()); // the same ERP, on either backend
     TTabelaErp cabecalho(&outra, "NotaC", "N_VENDAS", "NOTAC"), parcelas(&outra, "NotaV", "N_VENDAS", "NOTAV");
     cabecalho.Open();
     parcelas.Open();

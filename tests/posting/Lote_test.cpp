@@ -8,6 +8,7 @@
 #include "ConferenciaErp.h"
 #include "erpdb/SessaoErp.h"
 #include "erpdb/TabelaErp.h"
+#include "tests/erpdb/ErpServidorTeste.h"
 
 namespace {
 
@@ -26,9 +27,29 @@ protected:
         QFile rel(m_dir.path() + "/seco.json");
         ASSERT_TRUE(rel.open(QIODevice::ReadOnly));
         m_relatorio = rel.readAll();
+        // In the server run the same ERP is copied onto a database of the test server, and the
+        // batches post there.
+        if (ErpServidorTeste::ativo()) {
+            if (ErpServidorTeste::servidor().isEmpty())
+                GTEST_SKIP() << "sem servidor PostgreSQL de teste (LUMEXO_TESTE_PG)";
+            m_servidor = ErpServidorTeste::novoErp();
+            ASSERT_EQ(lumexo({"erp", "copiar", erp, m_servidor}), 0) << m_saida.toStdString();
+        }
         TSessaoErp s;
-        s.abre(erp);
+        abre(s);
         m_foto = ConferenciaErp::Foto(s);
+    }
+    void TearDown() override
+    {
+        if (!m_servidor.isEmpty())
+            ErpServidorTeste::apaga(m_servidor);
+    }
+    void abre(TSessaoErp &s) const
+    {
+        if (m_servidor.isEmpty())
+            s.abre(erp);
+        else
+            s.abrePostgres(m_servidor);
     }
 
     // Runs lumexo to its end; the exit status (-1 when it did not end normally).
@@ -54,7 +75,10 @@ protected:
         }
         ASSERT_TRUE(p.waitForStarted());
     }
-    QStringList lote(const QString &pasta) { return {"lote", "--drive", erp, "--pasta", pasta}; }
+    QStringList lote(const QString &pasta) const
+    {
+        return {"lote", m_servidor.isEmpty() ? "--drive" : "--conexao", m_servidor.isEmpty() ? erp : m_servidor, "--pasta", pasta};
+    }
     // Runs the batch over the folder to its end. A file whose invoice was committed just before a
     // kill, and not yet moved, is refused as already posted; every other file must post.
     void retoma(const QString &pasta)
@@ -70,7 +94,7 @@ protected:
     QStringList confere(bool todas)
     {
         TSessaoErp s;
-        s.abre(erp);
+        abre(s);
         return ConferenciaErp::Confere(s, m_foto, m_relatorio, todas);
     }
     // The invoice files still waiting in a folder (not below Importado).
@@ -81,6 +105,7 @@ protected:
 
     QTemporaryDir m_dir;
     QString erp, nfe, m_saida;
+    QString m_servidor; // the ERP's database on the test server, in the server run
     QByteArray m_relatorio, m_foto;
 };
 
@@ -124,6 +149,8 @@ TEST_F(LoteTeste, DuasEstacoesComPastasDiferentesPostamTudoUmaVez)
 
 TEST_F(LoteTeste, DiscoCheioNoMeioDoLoteDevolveErroEANotaFica)
 {
+    if (!m_servidor.isEmpty())
+        GTEST_SKIP() << "arquivo do banco embutido";
     // The data store may not grow past a few pages: the first posting meets a full disk.
     EXPECT_EQ(lumexo(lote(nfe), "trap '' XFSZ; ulimit -f 64"), 1) << m_saida.toStdString();
     EXPECT_TRUE(m_saida.contains("Erro")) << m_saida.toStdString();

@@ -101,8 +101,15 @@ TEST_F(CasaDestinatario, EmitenteComCnpjAlfanumerico)
     erp.insere("N_CADASTRO", "EMPRESAS", {{"Codigo da Empresa", "0002"}, {"Nome Fantasia Empresa", "NOVA"}, {"CGC Empresa", "12.ABC.345/01DE-35"}});
     Partes p;
     p.emitente.replace("<CNPJ>12345678000195</CNPJ>", "<CNPJ>12ABC34501DE35</CNPJ>");
+    p.id = "NFe351905" "12ABC34501DE35" "550010000001231000001234";
     ASSERT_TRUE(carrega(grava("alfa.xml", NFe(p)))) << log();
     EXPECT_EQ(cab("Codigo_da_Empresa").toString(), "0002");
+    // Without the protocol the key comes from the Id, letters kept, so the duplicate check has it.
+    EXPECT_EQ(cab("Chave_Acesso_NFe").toString(), "35190512ABC34501DE35550010000001231000001234");
+    erp.insere("N_VENDAS", "NOTAC", {{"Codigo da Empresa", "0002"}, {"Numero do Documento", "000123"}, {"Serie do Documento", "1"},
+                                     {"Chave_Acesso_NFe", "35190512ABC34501DE35550010000001231000001234"}});
+    EXPECT_FALSE(carrega(grava("alfa2.xml", NFe(p))));
+    EXPECT_TRUE(prep.UltimaCarga().Motivo.contains(u8("Nota já existe no sistema"))) << log();
 }
 
 // A city whose name is longer than the register's column is registered as the column keeps it,

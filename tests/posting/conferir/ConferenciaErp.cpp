@@ -206,6 +206,8 @@ QStringList Confere(TSessaoErp &s, const QByteArray &fotoJson, const QByteArray 
     }
     semBuraco(QStringLiteral("TITULOS"), numeros);
 
+    if (s.ehServidor())
+        return falhas; // the server keeps its own files sound
     TQueryErp integridade(&s, QStringLiteral("N_VENDAS"));
     integridade.SetSQL(QStringLiteral("PRAGMA integrity_check"));
     integridade.Open();
