@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds and runs the whole test suite. The ERP-layer and model suites
-# also run on a throw-away PostgreSQL server (a temporary folder, Unix socket only), stopped at the
+# Installs the dependencies, builds and runs the whole test suite. The ERP-layer, model, staging and
+# posting suites also run on a throw-away PostgreSQL server (a temporary folder, Unix socket only), stopped at the
 # end even when tests fail.
 set -euo pipefail
 cd "$(dirname "$0")/.."
