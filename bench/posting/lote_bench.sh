@@ -23,5 +23,5 @@ fim=$(date +%s.%N)
 awk -v n="$NOTAS" -v a="$inicio" -v b="$fim" \
   'BEGIN { s = b - a; printf "lumexo lote: %d notas em %.2f s = %.1f notas/s (processo inteiro, preparação incluída)\n", n, s, n / s }'
 echo "Onde vai o tempo da postagem:"
-sed 's/^/  /' "$trabalho/perfil.txt"
+grep -v ': importado (' "$trabalho/perfil.txt" | sed 's/^/  /'
 "$BUILD/bench/posting/bench_commits_postagem" "$trabalho/antes" "$trabalho/erp"
