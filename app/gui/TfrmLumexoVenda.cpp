@@ -185,10 +185,8 @@ void TfrmLumexoVenda::executa(const std::function<void()> &comando)
     };
     try {
         comando();
-    } catch (const ELumexo &e) {
-        restaura();
-        TAplicacaoLumexo::RegistraExcecao(e.Message());
     } catch (const std::exception &e) {
+        // ELumexo's what() is its message in UTF-8: one branch serves every error.
         restaura();
         TAplicacaoLumexo::RegistraExcecao(QString::fromUtf8(e.what()));
     }
