@@ -1,5 +1,8 @@
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QMap>
 #include <QRandomGenerator>
@@ -340,4 +343,32 @@ TEST_F(LoteTeste, PastaSemPermissaoParaOLoteAntesDePostar)
         EXPECT_TRUE(ConferenciaErp::Linhas(s, "N_VENDAS", "NOTAC").isEmpty()) << "nothing posted";
         EXPECT_TRUE(QDir(nfe + "/Importado").entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
     }
+}
+
+// A file whose invoice was committed but that could not be moved into Importado is not a silent
+// success: an error line, "arquivado": false in the JSON report, exit status 1.
+TEST_F(LoteTeste, ArquivoNaoMovidoDepoisDaConfirmacaoDaSaida1)
+{
+    if (!m_servidor.isEmpty())
+        GTEST_SKIP() << "the archive does not depend on the store";
+    // The month folder's name is taken by a file: the move fails after every commit.
+    QDir().mkpath(nfe + "/Importado");
+    QFile ocupa(nfe + "/Importado/2025.05");
+    ASSERT_TRUE(ocupa.open(QIODevice::WriteOnly));
+    ocupa.close();
+    const QStringList arquivos = pendentes(nfe);
+    const QString json = m_dir.path() + "/lote.json";
+    EXPECT_EQ(lumexo(lote(nfe) + QStringList{"--json", json}), 1) << m_saida.toStdString();
+    EXPECT_TRUE(m_saida.contains(QString::fromUtf8("Näo foi possível mover o arquivo"))) << m_saida.toStdString();
+    QFile f(json);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QJsonArray entradas = QJsonDocument::fromJson(f.readAll()).object().value("arquivos").toArray();
+    ASSERT_EQ(entradas.size(), arquivos.size());
+    for (const QJsonValue &v : entradas) {
+        EXPECT_EQ(v["situacao"].toString(), "importado");
+        EXPECT_EQ(v["arquivado"], QJsonValue(false)) << v["arquivo"].toString().toStdString();
+    }
+    EXPECT_EQ(pendentes(nfe).size(), arquivos.size());
+    const QStringList falhas = confere(true);
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
 }
