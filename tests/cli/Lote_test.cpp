@@ -338,6 +338,41 @@ TEST_F(Lote, StatusDeSaida)
     }
 }
 
+// A data file that is there but damaged is refused with its own reason, never "ERP não encontrado",
+// and an empty one is never made into an empty database.
+TEST_F(Lote, ArquivoDeDadosDanificadoDizOMotivo)
+{
+    grava("a.xml", NfeProcNumerada(1).toUtf8());
+    const QString dados = erp + "/dados_erp.db";
+    QFile original(dados);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray conteudo = original.readAll();
+    original.close();
+    const struct {
+        const char *nome;
+        QByteArray conteudo;
+        const char *motivo;
+    } casos[] = {
+        {"vazio", QByteArray(), "está vazio (0 bytes)"},
+        {"lixo", QByteArray(70000, 'x'), "não é um banco de dados SQLite"},
+        {"truncado", conteudo.left(conteudo.size() / 2), "está truncado"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(dados + "-wal");
+        QFile::remove(dados + "-shm");
+        QFile f(dados);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.conteudo);
+        f.close();
+        const Execucao e = roda(argsBase(), false);
+        EXPECT_EQ(e.status, 2) << e.erros.constData();
+        EXPECT_TRUE(QString::fromUtf8(e.erros).contains(u8(c.motivo))) << e.erros.constData();
+        EXPECT_FALSE(e.erros.contains("ERP não encontrado")) << e.erros.constData();
+        EXPECT_EQ(QFileInfo(dados).size(), c.conteudo.size()) << "the damaged file is left as it was";
+    }
+}
+
 TEST_F(Lote, OrdemPelosBytesDosNomes)
 {
     for (const char *nome : {"b.xml", "a.xml", "A.XML", "ç.xml", "10.xml", "9.xml"})

@@ -85,7 +85,9 @@ INSTANTIATE_TEST_SUITE_P(Casos, EstoqueTeste, ::testing::ValuesIn(kCasos), [](co
     return n.toStdString();
 });
 
-TEST_F(PostagemTeste, SaldoPresoPorOutraEstacaoAvisaEOItemNaoMove)
+// A stock balance another station keeps locked: the posting waits a few seconds, then gives the
+// whole invoice up (never an invoice whose item did not move its stock), naming the table.
+TEST_F(PostagemTeste, SaldoPresoPorOutraEstacaoDesfazANotaInteira)
 {
     nota(kEmissao, 10.0);
     item(1, {{"Quantidade", 1.0}});
@@ -98,15 +100,17 @@ TEST_F(PostagemTeste, SaldoPresoPorOutraEstacaoAvisaEOItemNaoMove)
     saldo.Edit();
     const Fotografia antes = fotografia();
     linhasLog();
-    ASSERT_EQ(importa().situacao, TResultadoImportacao::Situacao::Importado);
+    const TResultadoImportacao r = importa();
     saldo.Cancel();
     saldo.Close();
     outra.fecha();
+    EXPECT_EQ(r.situacao, TResultadoImportacao::Situacao::Erro);
+    EXPECT_TRUE(r.erros.join(' ').contains("SDESTQ")) << r.erros.join(' ').toStdString();
     const QMap<QString, MudancasTabela> m = diferenca(antes, fotografia());
-    EXPECT_FALSE(m.contains("SDESTQ"));
-    EXPECT_EQ(m.value("NOTAI").adicionadas.size(), 1);
-    EXPECT_TRUE(linhasLog().join('\n').contains(
-        "Atenção: Estoque do Item 000001 não foi atualizado. Liberar conflitos com outros usuários ! "));
+    EXPECT_TRUE(m.isEmpty()) << m.keys().join(",").toStdString();
+    const QString log = linhasLog().join('\n');
+    EXPECT_TRUE(log.contains(QString::fromUtf8("aguardando outra estação"))) << log.toStdString();
+    EXPECT_FALSE(log.contains("Importado com sucesso")) << log.toStdString();
 }
 
 TEST_F(PostagemTeste, SaldoNovoSempreRecusadoDesisteDepoisDeCincoTentativas)

@@ -144,6 +144,7 @@ TEST_F(VendaTeste, SegundaPostagemDaMesmaNotaSubstituiOsLancamentosSemDobrar)
 {
     preparaVenda();
     ASSERT_EQ(importa().situacao, TResultadoImportacao::Situacao::Importado);
+    esqueceChaves();
     const Fotografia primeira = fotografia();
     preparaVenda();
     ASSERT_EQ(importa().situacao, TResultadoImportacao::Situacao::Importado);
@@ -179,6 +180,7 @@ TEST_F(VendaTeste, ReceberJaBaixadoNaoEhEstornadoNemDuplicado)
     ASSERT_EQ(importa().situacao, TResultadoImportacao::Situacao::Importado);
     altera(dm().Duplic, {"000002"}, {{"Saldo do Documento", moeda(5)}});
     dm().Duplic.Close();
+    esqueceChaves();
     const Fotografia primeira = fotografia();
     preparaVenda();
     linhasLog();
@@ -212,7 +214,11 @@ TEST_F(VendaTeste, ErroNoMeioDaPostagemNaoDeixaNadaEOArquivoFica)
     ficha.Open();
     ASSERT_TRUE(ficha.FindKey({"0100"}));
     ficha.Edit(); // another station holds the customer's record
-    EXPECT_THROW(importa(), EDBEngineError);
+    linhasLog();
+    const TResultadoImportacao r = importa();
+    EXPECT_EQ(r.situacao, TResultadoImportacao::Situacao::Erro);
+    EXPECT_TRUE(r.erros.join(' ').contains("FICHACLI")) << r.erros.join(' ').toStdString();
+    EXPECT_TRUE(linhasLog().join('\n').contains(QString::fromUtf8("aguardando outra estação")));
     ficha.Cancel();
     ficha.Close();
     outraEstacao.fecha();
@@ -249,29 +255,80 @@ TEST_F(VendaTeste, ArquivoUnicoPerguntaAntesENaoMoveOArquivo)
     EXPECT_TRUE(notaC->daoNOTAC->cdsTabela().IsEmpty()) << "a nota preparada é esvaziada";
 }
 
-TEST_F(VendaTeste, LinhasTravadasPorOutraEstacaoSaoAvisadasEAPostagemSegue)
+// A row another station keeps locked is waited for a few seconds; then the whole invoice is given
+// up (never posted without that row), the file stays, and the result names the table and row.
+TEST_F(VendaTeste, LinhaTravadaPorOutraEstacaoDesfazANotaInteira)
 {
     preparaVenda();
     ASSERT_EQ(importa().situacao, TResultadoImportacao::Situacao::Importado);
+    esqueceChaves();
+    QFile(estado.PastaImportado + "2024.05/" + arquivo).rename(estado.PastaXML + arquivo);
+    const Fotografia antes = fotografia();
     TSessaoErp outra;
     outra.abreConfigurado(dm().Sessao().pastaUnidade()); // the same ERP, on either backend
-    TTabelaErp cabecalho(&outra, "NotaC", "N_VENDAS", "NOTAC"), parcelas(&outra, "NotaV", "N_VENDAS", "NOTAV");
-    cabecalho.Open();
+    TTabelaErp parcelas(&outra, "NotaV", "N_VENDAS", "NOTAV");
     parcelas.Open();
-    ASSERT_TRUE(cabecalho.FindKey({"0001", "000123", "1"}));
     ASSERT_TRUE(parcelas.FindKey({"0001", "000123", "1", "2"}));
-    cabecalho.Edit();
     parcelas.Edit();
     preparaVenda();
     linhasLog();
-    ASSERT_EQ(importa().situacao, TResultadoImportacao::Situacao::Importado);
-    cabecalho.Cancel();
+    erp.pausas.clear();
+    const TResultadoImportacao r = importa();
     parcelas.Cancel();
+    EXPECT_EQ(r.situacao, TResultadoImportacao::Situacao::Erro);
+    const QString motivo = r.erros.join(' ');
+    EXPECT_TRUE(motivo.contains("NOTAV") && motivo.contains("000123")) << motivo.toStdString();
     const QString log = linhasLog().join('\n');
-    EXPECT_TRUE(log.contains("Atenção: Erro ao gravar NotaC. Liberar conflitos com outros usuários ! ")) << log.toStdString();
-    EXPECT_TRUE(log.contains("Atenção: CP 000123 - 2 não cadastrado ")) << log.toStdString();
-    EXPECT_TRUE(log.contains("CR 000123 - 3 cadastrado com sucesso"));
-    EXPECT_EQ(linhas("N_CTAREC", "DUPLIC").size(), 2);
+    EXPECT_TRUE(log.contains(QString::fromUtf8("aguardando outra estação"))) << log.toStdString();
+    EXPECT_FALSE(log.contains("Importado com sucesso")) << log.toStdString();
+    EXPECT_FALSE(erp.pausas.isEmpty()) << "the posting waits before giving up";
+    const QMap<QString, MudancasTabela> m = diferenca(antes, fotografia());
+    EXPECT_TRUE(m.isEmpty()) << m.keys().join(",").toStdString();
+    EXPECT_TRUE(QFile::exists(estado.PastaXML + arquivo));
+    EXPECT_EQ(dm().Sessao().profundidadeTransacao(), 0);
+
+    // Once the other station lets the row go, the same invoice posts.
+    parcelas.Close();
+    outra.fecha();
+    preparaVenda();
+    EXPECT_EQ(importa().situacao, TResultadoImportacao::Situacao::Importado);
+}
+
+// Checked again inside the posting's transaction: an invoice another station posted after this
+// file was loaded (the same access key), or another invoice under the same company, number and
+// series, is refused and nothing of it is written.
+TEST_F(VendaTeste, NotaJaPostadaPorOutraEstacaoERecusadaDentroDaTransacao)
+{
+    const QString chave = "35240511222333000181550010000001231000001230";
+    const QString outraChave = "35240511222333000181550010000001231000009999";
+    struct Caso {
+        const char *nome;
+        QString chaveDaSegunda;
+        QStringList textos;
+    };
+    const Caso casos[] = {
+        {"mesma chave", chave, {"Arquivo não carregado\r\nNota já existe no sistema\r\nFaça a exclusão antes de importar novamente"}},
+        {"outra chave, mesmo número", outraChave, {"Nota já existe no sistema", chave, outraChave}},
+        {"sem chave, mesmo número", QString(), {"Nota já existe no sistema", chave, "(sem chave)"}},
+    };
+    preparaVenda();
+    ASSERT_EQ(importa().situacao, TResultadoImportacao::Situacao::Importado);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile::copy(estado.PastaImportado + "2024.05/" + arquivo, estado.PastaXML + arquivo);
+        const Fotografia antes = fotografia();
+        nota(kEmissao, 50.0, {{"Chave_Acesso_NFe", c.chaveDaSegunda}});
+        item(1, {{"Codigo_do_Item", "000001"}, {"Quantidade", 2.0}, {"Preco_Total", 20.0}});
+        parcela(1, kEmissao, 50.0, "DI");
+        const TResultadoImportacao r = importa();
+        EXPECT_EQ(r.situacao, TResultadoImportacao::Situacao::Recusado);
+        for (const QString &t : c.textos)
+            EXPECT_TRUE(r.erros.join(' ').contains(t)) << t.toStdString() << " / " << r.erros.join(' ').toStdString();
+        const QMap<QString, MudancasTabela> m = diferenca(antes, fotografia());
+        EXPECT_TRUE(m.isEmpty()) << m.keys().join(",").toStdString();
+        EXPECT_TRUE(QFile::exists(estado.PastaXML + arquivo));
+        EXPECT_FALSE(r.arquivado);
+    }
 }
 
 TEST_F(VendaTeste, SaidaAntesDaEmissaoOuSemDataAvisaESegue)
@@ -279,7 +336,8 @@ TEST_F(VendaTeste, SaidaAntesDaEmissaoOuSemDataAvisaESegue)
     for (const QDate saida : {QDate(2024, 5, 14), QDate()}) {
         SCOPED_TRACE(saida.toString().toStdString());
         notaC = std::make_unique<TVEN_NOTACController>();
-        nota(kEmissao, 10.0, {{"Data_de_Saida", saida}, {"Numero_do_Documento", saida.isValid() ? "000124" : "000125"}});
+        nota(kEmissao, 10.0, {{"Data_de_Saida", saida}, {"Numero_do_Documento", saida.isValid() ? "000124" : "000125"},
+                              {"Chave_Acesso_NFe", saida.isValid() ? "35240511222333000181550010000001241000001240" : "35240511222333000181550010000001251000001250"}});
         item(1, {});
         parcela(1, QDate(2024, 6, 1), 10.0, "BO");
         linhasLog();
