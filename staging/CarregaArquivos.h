@@ -51,6 +51,10 @@ public:
     // header, saved log) and is raised again.
     TInicioLote ExecutaLote(const TOpcoesLote &opcoes, TObservadorLote *observador = nullptr);
 
+    // Asks a running batch to stop once the current file is done (the batch then ends as usual,
+    // with its closing header and saved log). The next batch starts without the request.
+    void PedeParada() { m_pararAposAtual = true; }
+
     // Deletes every "*.txt" of the working folder c:\tarvo\Lumexo (mapped like every Windows path)
     // and creates the folder when missing; failures are ignored.
     static void LimpaPastaTrabalho();
@@ -69,4 +73,5 @@ private:
 
     TPreparacao &p;
     TImportadorNota &importador;
+    bool m_pararAposAtual = false;
 };
