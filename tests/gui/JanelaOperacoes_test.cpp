@@ -30,6 +30,12 @@ protected:
             r << it.next();
         return r;
     }
+    // The window's batch has begun and not ended (as its log says).
+    bool emLote() const
+    {
+        const QString texto = log();
+        return texto.contains(QStringLiteral("Importando Lote NF-e !")) && !texto.contains(QStringLiteral("Fim do processamento de Lote"));
+    }
     // Text of the logs the window saved under its base folder.
     QString logsSalvos() const
     {
@@ -53,7 +59,7 @@ TEST_F(JanelaOperacoes, NadaComecaDuranteOLote)
     QTimer intruso;
     intruso.setInterval(1);
     QObject::connect(&intruso, &QTimer::timeout, [&] {
-        if (!janela->EmOperacao() || tentativas >= 60 || QApplication::activeModalWidget())
+        if (!emLote() || tentativas >= 60 || QApplication::activeModalWidget())
             return;
         ++tentativas;
         switch (tentativas % 6) {
@@ -124,7 +130,7 @@ TEST_P(FecharDuranteOLote, PerguntaEObedece)
     QTimer fechador;
     fechador.setInterval(1);
     QObject::connect(&fechador, &QTimer::timeout, [&] {
-        if (pediu || !janela->EmOperacao() || QApplication::activeModalWidget())
+        if (pediu || !emLote() || QApplication::activeModalWidget())
             return;
         pediu = true;
         responde(fecha ? TBotoesMensagem::BtSim : TBotoesMensagem::BtNao);
@@ -168,21 +174,28 @@ TEST_F(JanelaOperacoes, PaginaImpostosSempreAlcancavel)
         QTest::mouseClick(detalhe->tabBar(), Qt::LeftButton, {}, detalhe->tabBar()->tabRect(impostos).center());
         EXPECT_EQ(detalhe->currentIndex(), impostos);
     };
-    // The calls a load and an import make, in the order they make them.
+    // The calls a load and an import make, in the order they make them, with the taxes page on
+    // screen before.
+    janela->mostraPagina(QStringLiteral("pcItens"), true);
     janela->MostraAbasDetalhe(true);
+    paginas->setCurrentWidget(filho<QWidget>("tsProdutos"));
+    QTest::qWait(100);
     detalhe->setCurrentWidget(filho<QWidget>("tsImpostos"));
+    QTest::qWait(50);
     paginas->setCurrentWidget(filho<QWidget>("tsDados"));
     janela->MostraAbasDetalhe(false);
     janela->MostraAbasDetalhe(true);
     janela->MostraAbasDetalhe(true);
     janela->paginaAtiva(QStringLiteral("Dados do Item"));
-    janela->mostraPagina(QStringLiteral("Impostos"), true);
+    janela->mostraPagina(QStringLiteral("pcItens"), true);
     confere("shown twice");
 
     // The same with a real invoice: loaded, posted from the taxes page, and the next one loaded.
     carregaPrimeira();
     paginas->setCurrentWidget(filho<QWidget>("tsProdutos"));
+    QTest::qWait(50);
     detalhe->setCurrentWidget(filho<QWidget>("tsImpostos"));
+    QTest::qWait(50);
     responde(TBotoesMensagem::BtNao);
     QTest::keyClick(filho<QWidget>("grdItens"), Qt::Key_I, Qt::ControlModifier);
     ASSERT_EQ(perguntas.size(), 2) << log().toStdString();
