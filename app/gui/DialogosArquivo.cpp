@@ -44,13 +44,18 @@ IconesSemLeitura &icones()
     return p;
 }
 
-// Room for "<44-digit key>-nfe.xml" in the name column.
+// Room for "<44-digit key>-procNFe.xml" in the name column.
 void larguraDosNomes(QFileDialog &d)
 {
     d.resize(qMax(d.width(), 960), qMax(d.height(), 540));
     if (auto *arvore = d.findChild<QTreeView *>(QStringLiteral("treeView"))) {
-        const int largura = arvore->fontMetrics().horizontalAdvance(QString(44, QLatin1Char('0')) + QStringLiteral("-nfe.xml")) + 48;
+        const int largura = arvore->fontMetrics().horizontalAdvance(QString(44, QLatin1Char('0')) + QStringLiteral("-procNFe.xml")) + 48;
         arvore->header()->resizeSection(0, largura);
+        // Size, type and date whole too.
+        const QFontMetrics m = arvore->fontMetrics();
+        arvore->header()->resizeSection(1, m.horizontalAdvance(QStringLiteral("999,99 KiB")) + 24);
+        arvore->header()->resizeSection(2, m.horizontalAdvance(QStringLiteral("Arquivo DB-SHM")) + 24);
+        arvore->header()->resizeSection(3, m.horizontalAdvance(QStringLiteral("13 Dec 2026 18:03:00")) + 24);
     }
 }
 

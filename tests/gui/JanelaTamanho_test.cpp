@@ -130,4 +130,62 @@ TEST_F(JanelaTamanho, GradeDeItensMostraDezLinhasETodasAsColunas)
     EXPECT_LE(largura, grade->viewport()->width());
 }
 
+// Tab walks through what the person can change or click; read-only values are left out.
+TEST_F(JanelaTamanho, TabSoPassaPeloQueSeEdita)
+{
+    carregaPrimeira();
+    auto *paginas = filho<QTabWidget>("pcItens");
+    for (const char *pagina : {"tsDados", "tsProdutos", "tsTotais", "tsInfAdicionais"}) {
+        SCOPED_TRACE(pagina);
+        paginas->setCurrentWidget(filho<QWidget>(pagina));
+        QTest::qWait(20);
+        for (QWidget *w : filho<QWidget>(pagina)->findChildren<QWidget *>()) {
+            if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+                continue;
+            const auto *e = qobject_cast<QLineEdit *>(w);
+            const auto *t = qobject_cast<QTextEdit *>(w);
+            EXPECT_FALSE((e && e->isReadOnly()) || (t && t->isReadOnly())) << w->objectName().toStdString();
+        }
+    }
+}
+
+// Every lookup has a key, told in its button's tool tip, that opens it as the button does.
+TEST_F(JanelaTamanho, AtalhoDeCadaBuscaAbreABusca)
+{
+    carregaPrimeira();
+    struct Caso {
+        const char *botao;
+        QKeySequence tecla;
+        const char *titulo;
+    };
+    const Caso casos[] = {
+        {"btnBusca_Destin", QKeySequence(Qt::Key_F3), "Busca Destinação"},
+        {"btnBusca_Represen", QKeySequence(Qt::Key_F4), "Busca Representante/Vendedor"},
+        {"btnBusca_condpagto", QKeySequence(Qt::Key_F7), "Busca Condição de Pagamento"},
+        {"btnBusca_Transpor", QKeySequence(Qt::Key_F8), "Busca Transportadora"},
+        {"btnAlteraCST", QKeySequence(Qt::CTRL | Qt::Key_T), nullptr},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.botao);
+        EXPECT_TRUE(filho<QWidget>(c.botao)->toolTip().contains(c.tecla.toString(QKeySequence::NativeText)))
+            << filho<QWidget>(c.botao)->toolTip().toStdString();
+        QString aberto;
+        Qt::WindowFlags bordas;
+        roteiro.quandoAbrir<QDialog>([&](QDialog *d) {
+            aberto = d->windowTitle();
+            bordas = d->windowFlags();
+            d->reject();
+        });
+        filho<QTabWidget>("pcItens")->setCurrentWidget(filho<QWidget>("tsProdutos"));
+        QApplication::setActiveWindow(janela.get());
+        QTest::qWaitForWindowActive(janela.get());
+        QTest::keySequence(janela.get(), c.tecla);
+        QTest::qWait(50);
+        EXPECT_EQ(roteiro.pendentes(), 0);
+        if (c.titulo)
+            EXPECT_EQ(aberto, QString::fromUtf8(c.titulo));
+        EXPECT_FALSE(bordas & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    }
+}
+
 } // namespace

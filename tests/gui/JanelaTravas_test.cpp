@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QProcess>
 #include <QTimer>
 
@@ -39,8 +41,13 @@ protected:
     // (and into the session folder), then cancels it.
     void olhaPasta(bool pasta)
     {
-        roteiro.quandoAbrir<QFileDialog>([this](QFileDialog *d) {
+        roteiro.quandoAbrir<QFileDialog>([this, pasta](QFileDialog *d) {
             QTest::qWait(800);
+            // Whole invoice names: a 44-digit key and its suffix fit in the name column.
+            if (auto *arvore = d->findChild<QTreeView *>(QStringLiteral("treeView")))
+                EXPECT_GE(arvore->header()->sectionSize(0),
+                          arvore->fontMetrics().horizontalAdvance(QString(44, u'0') + QStringLiteral("-procNFe.xml")));
+            d->grab().save(QStringLiteral("%1/dialogo-%2.png").arg(pastaCapturas(), pasta ? QStringLiteral("pasta") : QStringLiteral("arquivo")));
             d->setDirectory(m_pastaErp + QStringLiteral("/controle_rede.sessoes"));
             QTest::qWait(800);
             d->setDirectory(m_pastaErp);
