@@ -188,4 +188,25 @@ TEST_F(JanelaTamanho, AtalhoDeCadaBuscaAbreABusca)
     }
 }
 
+// A typed value the invoice cannot take is put back, and the person is told why where they look:
+// in the status bar and on the field itself, as well as in the log.
+TEST_F(JanelaTamanho, ValorRecusadoDizPorQue)
+{
+    carregaPrimeira();
+    ASSERT_GT(janela->Preparacao().Datasets.NotaV().RecordCount(), 0);
+    filho<QTabWidget>("pcItens")->setCurrentWidget(filho<QWidget>("tsCobranca"));
+    QTest::qWait(20);
+    auto *data = janela->findChild<QWidget *>(QStringLiteral("gbDadosVencimento"))->findChild<QLineEdit *>(QStringLiteral("edtData"));
+    ASSERT_NE(data, nullptr);
+    const QString antes = data->text();
+    data->setFocus();
+    data->selectAll();
+    QTest::keyClicks(data, QStringLiteral("31/02/2025"));
+    QTest::keyClick(data, Qt::Key_Return);
+    EXPECT_EQ(data->text(), antes);
+    EXPECT_TRUE(filho<QLabel>("lbDica")->text().contains(QStringLiteral("31/02/2025"))) << filho<QLabel>("lbDica")->text().toStdString();
+    EXPECT_TRUE(data->toolTip().contains(QStringLiteral("recusado"))) << data->toolTip().toStdString();
+    EXPECT_TRUE(log().contains(QStringLiteral("31/02/2025")));
+}
+
 } // namespace
