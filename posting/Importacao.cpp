@@ -468,10 +468,11 @@ void TImportacao::arquiva(TResultadoImportacao &r)
         }
     }
     if (movido) {
-        Log().Texto().Simples(QStringLiteral("XML movido para a pasta ") + pastaMes);
+        // The folder as this machine writes it: one kind of separator in the line.
+        Log().Texto().Simples(QStringLiteral("XML movido para a pasta ") + QDir::toNativeSeparators(QDir::cleanPath(local)));
         r.arquivado = true;
     } else {
-        Log().Texto().Erro(QStringLiteral("Näo foi possível mover o arquivo para a pasta ") + pastaMes);
+        Log().Texto().Erro(QStringLiteral("Näo foi possível mover o arquivo para a pasta ") + QDir::toNativeSeparators(QDir::cleanPath(local)));
     }
     Log().Texto().Ok(fim);
     if (m_estado.ProcessandoLote) {

@@ -166,7 +166,14 @@ void TCarregaArquivos::modoArquivoUnico()
 {
     TEstadoUnidade &e = p.Estado;
     UiPort &ui = p.Ui();
-    const QString arquivo = ui.escolheArquivo(QStringLiteral("Selecione o XML ") + e.DescricaoDocumento, QString(),
+    // The dialog opens where the invoices are: the folder of the last file, else the configured one.
+    QString inicial = e.PastaXML;
+    if (inicial.isEmpty()) {
+        const QString configurada = e.LeConfiguracao(QStringLiteral("CONFIG"), QStringLiteral("DIRETORIONFE"));
+        if (!configurada.isEmpty())
+            inicial = CaminhosErp::caminhoLocal(configurada);
+    }
+    const QString arquivo = ui.escolheArquivo(QStringLiteral("Selecione o XML ") + e.DescricaoDocumento, inicial,
                                               QStringLiteral("Arquivos XML (*.XML)|*.XML|Arquivos NFE (*-nfe.XML)|*-nfe.XML|"));
     if (arquivo.isEmpty()) {
         ui.ocupado(false);
@@ -247,6 +254,7 @@ TCarregaArquivos::TInicioLote TCarregaArquivos::ExecutaLote(const TOpcoesLote &o
     e.DescricaoDocumento = QStringLiteral("NF-e");
     e.EscolheArquivo = false;
     e.ProcessandoLote = true;
+    m_pararAposAtual = false;
     Log().Clear();
     LimpaPastaTrabalho();
 
@@ -370,7 +378,12 @@ TCarregaArquivos::TInicioLote TCarregaArquivos::ExecutaLote(const TOpcoesLote &o
         ui.progressoVisivel(true);
         ui.progressoPosicao(k);
         ui.processaMensagens();
+        if (m_pararAposAtual && k < n) {
+            Log().Texto().Atencao(QStringLiteral("Lote interrompido a pedido: %1 de %2 arquivos processados").arg(k).arg(n));
+            break;
+        }
     }
+    m_pararAposAtual = false;
     fim();
     return TInicioLote::Executado;
 }

@@ -58,6 +58,10 @@ public:
     // Importado folder, created here when missing); otherwise the Portuguese reason.
     static QString VerificaPasta(const QString &pasta, bool soLeitura);
 
+    // Asks a running batch to stop once the current file is done (the batch then ends as usual,
+    // with its closing header and saved log). The next batch starts without the request.
+    void PedeParada() { m_pararAposAtual = true; }
+
     // Deletes every "*.txt" of the working folder c:\tarvo\Lumexo (mapped like every Windows path)
     // and creates the folder when missing; failures are ignored.
     static void LimpaPastaTrabalho();
@@ -77,4 +81,5 @@ private:
     TPreparacao &p;
     TImportadorNota &importador;
     QString m_motivoPasta;
+    bool m_pararAposAtual = false;
 };

@@ -11,9 +11,7 @@
 #include "erpdb/CopiaErp.h"
 #include "erpdb/CriaErp.h"
 
-namespace {
-
-void uso(QTextStream &err)
+void UsoErp(QTextStream &err)
 {
     err << "Uso: lumexo erp criar DIR   cria (ou completa) um ERP vazio na pasta DIR\n"
         << "     lumexo erp criar --conexao \"host=… dbname=… user=…\"\n"
@@ -33,6 +31,13 @@ void uso(QTextStream &err)
         << "    --clientes C    clientes no cadastro (padrão 20)\n"
         << "    --semente S     muda as escolhas das notas (mesma semente, mesmos arquivos)\n"
         << "    --mes AAAA-MM   mês de emissão das notas e dos saldos iniciais (padrão 2025-05)\n";
+}
+
+namespace {
+
+void uso(QTextStream &err)
+{
+    UsoErp(err);
 }
 
 int criar(const QString &pasta, QTextStream &out, QTextStream &err)
@@ -122,6 +127,12 @@ bool opcoesDemo(const QStringList &args, GeradorDemo::Opcoes &o, QString &erro)
 int demo(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     GeradorDemo::Opcoes o;
+    // An option where the folder belongs is a slip of the hand, not a folder to create.
+    if (args[1].startsWith(QLatin1Char('-'))) {
+        err << "lumexo erp demo: falta a PASTA antes das opções (\"" << args[1] << "\" não é aceito como pasta).\n\n";
+        uso(err);
+        return 2;
+    }
     o.pasta = QDir::cleanPath(QDir(args[1]).absolutePath());
     QString erro;
     if (!opcoesDemo(args.mid(2), o, erro)) {

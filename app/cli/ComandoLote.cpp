@@ -27,9 +27,7 @@
 // After the ERP layer: the subcommand function ComandoErp shares its name with a class of that layer.
 #include "app/cli/Comandos.h"
 
-namespace {
-
-void uso(QTextStream &err)
+void UsoLote(QTextStream &err)
 {
     err << "Uso: lumexo lote [--drive D | --conexao \"host=… dbname=… user=…\"] [--ini ARQUIVO] [--pasta PASTA] [--json RELATORIO] [--seco] [--resumo] [ARQUIVO ...]\n"
            "Importa sem perguntas os arquivos de NF-e da pasta configurada (ou da PASTA, ou os ARQUIVOs dados).\n"
@@ -43,6 +41,13 @@ void uso(QTextStream &err)
            "  --resumo         ao fim, mostra o que o lote gravou: linhas por tabela, estoque, caixa, contas\n"
            "Saída: 0 quando todas as notas foram importadas (ou preparadas, com --seco), 1 quando alguma foi\n"
            "recusada ou falhou, 2 para erro de uso, ERP ou pasta inexistente.\n";
+}
+
+namespace {
+
+void uso(QTextStream &err)
+{
+    UsoLote(err);
 }
 
 struct Argumentos {

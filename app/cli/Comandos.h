@@ -1,7 +1,14 @@
 #pragma once
 #include <QStringList>
 
+class QTextStream;
+
 // Subcommands of `lumexo`; each returns the process exit status.
 int ComandoLer(const QStringList &args);
 int ComandoErp(const QStringList &args);
 int ComandoLote(const QStringList &args);
+
+// Their usage texts: `lumexo CMD ... --help` prints one, `lumexo --help` all of them.
+void UsoLer(QTextStream &out);
+void UsoErp(QTextStream &out);
+void UsoLote(QTextStream &out);

@@ -10,6 +10,9 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QStyle>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
@@ -27,12 +30,28 @@
 
 namespace {
 
+// A page of a page control; it is a scroll area (named after the page) holding the content, so
+// that in a small window the page scrolls instead of squeezing its fields over each other.
 QWidget *pagina(QTabWidget *pai, const char *nome, const QString &legenda)
 {
-    auto *p = new QWidget(pai);
-    p->setObjectName(QString::fromLatin1(nome));
-    pai->addTab(p, legenda);
+    auto *rolagem = new QScrollArea(pai);
+    rolagem->setObjectName(QString::fromLatin1(nome));
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *p = new QWidget(rolagem);
+    p->setObjectName(QString::fromLatin1(nome) + QStringLiteral("Conteudo"));
+    rolagem->setWidget(p);
+    pai->addTab(rolagem, legenda);
     return p;
+}
+
+// Pages never scroll sideways: each is as wide as its content needs.
+void largurasMinimas(QWidget *raiz)
+{
+    for (QScrollArea *r : raiz->findChildren<QScrollArea *>())
+        if (r->widget() && r->objectName().startsWith(QLatin1String("ts")))
+            r->setMinimumWidth(r->widget()->minimumSizeHint().width() + r->verticalScrollBar()->sizeHint().width());
 }
 
 // Width that shows `caracteres` digits of the editor's font plus its frame.
@@ -46,6 +65,8 @@ QLineEdit *editor(QWidget *pai, const QString &campo, int caracteres)
     auto *e = new QLineEdit(pai);
     e->setObjectName(QStringLiteral("edt") + campo);
     e->setReadOnly(true);
+    // Tab goes through what can be changed; a read-only value is still selectable with the mouse.
+    e->setFocusPolicy(Qt::ClickFocus);
     e->setMinimumWidth(larguraPara(e, caracteres));
     if (caracteres <= 20)
         e->setMaximumWidth(larguraPara(e, caracteres));
@@ -125,6 +146,7 @@ PaginasNota::PaginasNota(QWidget *panel1, QTabWidget *pcItens)
     montaCobranca(pagina(pcItens, "tsCobranca", QString::fromUtf8("Cobrança")));
     montaInfAdicionais(pagina(pcItens, "tsInfAdicionais", QString::fromUtf8("Informações Adicionais")));
     montaDocReferenciados(pagina(pcItens, "tsDocReferenciados", QStringLiteral("Doc. Referenciados")));
+    largurasMinimas(pcItens);
 }
 
 PaginasNota::~PaginasNota() = default;
@@ -227,6 +249,7 @@ void PaginasNota::montaDados(QWidget *p)
     auto *obs = new QTextEdit(p);
     obs->setObjectName(QStringLiteral("REObs"));
     obs->setReadOnly(true);
+    obs->setFocusPolicy(Qt::ClickFocus);
     obs->setMinimumHeight(obs->fontMetrics().height() * 2 + 8);
     raiz->addWidget(obs, 1);
 }
@@ -253,14 +276,28 @@ void PaginasNota::montaProdutos(QWidget *p)
     for (const char *c : {"Codigo_do_Item", "Referencia", "Unidade_Fiscal", "CFO"})
         m_mdItens->defineEditavel(QString::fromLatin1(c), true);
     connect(m_mdItens, &ModeloGrade::ErroDeEdicao, this, &PaginasNota::erroDeEdicao);
-    m_grdItens = grade(p, "grdItens", m_mdItens);
+    // The grid and the item's detail share the page's height as the person drags the handle; the
+    // grid gets what the detail does not need.
+    auto *divisor = new QSplitter(Qt::Vertical, p);
+    divisor->setObjectName(QStringLiteral("spItens"));
+    divisor->setChildrenCollapsible(false);
+    auto *topo = new QWidget(divisor);
+    auto *lt = new QVBoxLayout(topo);
+    lt->setContentsMargins(0, 0, 0, 0);
+    m_grdItens = grade(topo, "grdItens", m_mdItens);
     larguras(m_grdItens, colunas);
-    l->addWidget(m_grdItens, 3);
-    m_lbRodape = new QLabel(p);
+    // The descriptions share what the other columns leave, so that "CFO" and "Preço total" are
+    // never behind a sideways scroll.
+    for (const char *c : {"Descricao_do_Item_Nota", "Descricao_do_Item"})
+        m_grdItens->horizontalHeader()->setSectionResizeMode(m_mdItens->ColunaDoCampo(QString::fromLatin1(c)), QHeaderView::Stretch);
+    lt->addWidget(m_grdItens, 1);
+    m_lbRodape = new QLabel(topo);
     m_lbRodape->setObjectName(QStringLiteral("lbRodapeItens"));
     m_lbRodape->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_lbRodape->setFrameShape(QFrame::StyledPanel);
-    l->addWidget(m_lbRodape);
+    lt->addWidget(m_lbRodape);
+    divisor->addWidget(topo);
+    l->addWidget(divisor, 1);
     connect(m_mdItens, &QAbstractItemModel::modelReset, this, &PaginasNota::atualizaRodape);
     connect(m_mdItens, &QAbstractItemModel::rowsInserted, this, &PaginasNota::atualizaRodape);
     connect(m_mdItens, &QAbstractItemModel::rowsRemoved, this, &PaginasNota::atualizaRodape);
@@ -268,7 +305,7 @@ void PaginasNota::montaProdutos(QWidget *p)
     connect(m_grdItens->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &atual) { linhaDoItemMudou(atual.row()); });
 
-    auto *detalhe = new QTabWidget(p);
+    auto *detalhe = new QTabWidget(divisor);
     detalhe->setObjectName(QStringLiteral("pcDetalheItem"));
     auto ci = [this](QWidget *pai, const char *campo, int n) {
         auto *e = editor(pai, QString::fromLatin1(campo), n);
@@ -322,7 +359,11 @@ void PaginasNota::montaProdutos(QWidget *p)
            ci(impostos, "COFINS_Valor", 12)});
     t->setColumnStretch(1, 1);
     t->setRowStretch(6, 1);
-    l->addWidget(detalhe, 2);
+    divisor->addWidget(detalhe);
+    divisor->setStretchFactor(0, 1);
+    divisor->setStretchFactor(1, 0);
+    // Two thirds for the grid (ten rows at 1366×768), the rest for the item's detail.
+    divisor->setSizes({200, 100});
 }
 
 void PaginasNota::montaTotais(QWidget *p)
