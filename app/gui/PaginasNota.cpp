@@ -357,8 +357,40 @@ void PaginasNota::montaProdutos(QWidget *p)
           {ci(impostos, "COFINS_CST", 2), new QLabel(QStringLiteral("BC")), ci(impostos, "COFINS_BC", 12),
            new QLabel(QStringLiteral("Alíq.")), ci(impostos, "COFINS_Aliquota", 6), new QLabel(QStringLiteral("Valor")),
            ci(impostos, "COFINS_Valor", 12)});
+
+    // The consumption-tax reform's groups: shown as the file states them, never posted.
+    auto *reforma = new QGroupBox(QString::fromUtf8("IBS, CBS e IS (reforma tributária)"), impostos);
+    reforma->setObjectName(QStringLiteral("gbReformaItem"));
+    auto *r = new QGridLayout(reforma);
+    const auto rotulo = [](const char *texto) { return new QLabel(QString::fromUtf8(texto)); };
+    linha(r, 0, QStringLiteral("CST IBS/CBS"),
+          {ci(reforma, "IBSCBS_CST", 3), rotulo("Class. Trib."), ci(reforma, "IBSCBS_cClassTrib", 6), rotulo("BC"),
+           ci(reforma, "IBSCBS_BC", 12), rotulo("Valor IBS"), ci(reforma, "IBS_Valor", 12)});
+    const struct {
+        const char *legenda, *prefixo;
+    } aliquotas[] = {{"IBS Estadual", "IBS_UF"}, {"IBS Municipal", "IBS_Mun"}, {"CBS", "CBS"}};
+    int rr = 1;
+    for (const auto &a : aliquotas) {
+        const auto campo = [&](const char *sufixo) { return QByteArray(a.prefixo) + sufixo; };
+        linha(r, rr++, QString::fromUtf8(a.legenda),
+              {rotulo("Alíq."), ci(reforma, campo("_Aliquota").constData(), 6), rotulo("Valor"),
+               ci(reforma, campo("_Valor").constData(), 12), rotulo("Diferim. %"),
+               ci(reforma, campo("_Diferimento_Perc").constData(), 6), rotulo("Diferido"),
+               ci(reforma, campo("_Diferimento").constData(), 10), rotulo("Devolvido"),
+               ci(reforma, campo("_Devolvido").constData(), 10), rotulo("Redução %"),
+               ci(reforma, campo("_Reducao_Perc").constData(), 6), rotulo("Alíq. efetiva"),
+               ci(reforma, campo("_Aliquota_Efetiva").constData(), 6)});
+    }
+    linha(r, rr++, QStringLiteral("Monofásico"),
+          {rotulo("IBS"), ci(reforma, "IBS_Mono_Valor", 12), rotulo("CBS"), ci(reforma, "CBS_Mono_Valor", 12)});
+    linha(r, rr, QStringLiteral("CST IS"),
+          {ci(reforma, "IS_CST", 3), rotulo("Class. Trib."), ci(reforma, "IS_cClassTrib", 6), rotulo("BC"),
+           ci(reforma, "IS_BC", 12), rotulo("Alíq."), ci(reforma, "IS_Aliquota", 6), rotulo("Valor IS"),
+           ci(reforma, "IS_Valor", 12)});
+    r->setColumnStretch(1, 1);
+    t->addWidget(reforma, 6, 0, 1, 2);
     t->setColumnStretch(1, 1);
-    t->setRowStretch(6, 1);
+    t->setRowStretch(7, 1);
     divisor->addWidget(detalhe);
     divisor->setStretchFactor(0, 1);
     divisor->setStretchFactor(1, 0);
@@ -415,8 +447,38 @@ void PaginasNota::montaTotais(QWidget *p)
     m_vcNotaC->liga(QStringLiteral("Frete_Incluso_na_Nota"), frete);
     g->addWidget(new QLabel(QStringLiteral("Frete Incluso na Nota"), p), porColuna, 0, Qt::AlignRight);
     g->addWidget(frete, porColuna, 1);
+
+    // The consumption-tax reform's totals, as the file states them (the ERP keeps none of them).
+    const Total reforma[] = {
+        {"IBSCBS_BC_Total", "BC IBS/CBS"},
+        {"IBS_UF_Total", "IBS Estadual"},
+        {"IBS_Mun_Total", "IBS Municipal"},
+        {"IBS_Total", "Valor IBS"},
+        {"CBS_Total", "Valor CBS"},
+        {"IS_Total", "Valor IS"},
+        {"IBS_Mono_Total", "IBS Monofásico"},
+        {"CBS_Mono_Total", "CBS Monofásica"},
+        {"Valor_Total_Com_Tributos", "Total c/ IBS, CBS e IS"},
+    };
+    auto *caixa = new QGroupBox(QString::fromUtf8("IBS, CBS e IS (reforma tributária)"), p);
+    caixa->setObjectName(QStringLiteral("gbReformaTotais"));
+    auto *gr = new QGridLayout(caixa);
+    const int porColunaReforma = 3;
+    int k = 0;
+    for (const Total &t : reforma) {
+        auto *e = editor(caixa, QString::fromLatin1(t.campo), 14);
+        e->setAlignment(Qt::AlignRight);
+        e->setObjectName(QStringLiteral("edtTot") + QString::fromLatin1(t.campo));
+        m_vcNotaC->liga(QString::fromLatin1(t.campo), e);
+        gr->addWidget(new QLabel(QString::fromUtf8(t.legenda), caixa), k % porColunaReforma, (k / porColunaReforma) * 2,
+                      Qt::AlignRight | Qt::AlignVCenter);
+        gr->addWidget(e, k % porColunaReforma, (k / porColunaReforma) * 2 + 1);
+        ++k;
+    }
+    gr->setColumnStretch(6, 1);
+    g->addWidget(caixa, porColuna + 1, 0, 1, 7);
     g->setColumnStretch(6, 1);
-    g->setRowStretch(porColuna + 1, 1);
+    g->setRowStretch(porColuna + 2, 1);
 }
 
 void PaginasNota::montaCobranca(QWidget *p)

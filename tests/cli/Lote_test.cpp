@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "core/UiPortRoteirizada.h"
@@ -404,3 +405,118 @@ TEST_F(Lote, DoisLotesSecosAoMesmoTempo)
 }
 
 } // namespace
+
+// The consumption-tax reform's groups (IBS, CBS, IS) are read, reported and checked, never posted: an
+// invoice with them posts exactly as the same invoice without them; credit and debit notes are refused.
+class LoteReforma : public Lote {
+protected:
+    // A demonstration ERP in `nome` and the name of one of its sample files that posts.
+    QString demo(const QString &nome)
+    {
+        GeradorDemo::Opcoes o;
+        o.pasta = dir.path() + "/" + nome;
+        o.produtos = GeradorDemo::kProdutosMin;
+        o.clientes = GeradorDemo::kClientesMin;
+        const GeradorDemo::Resultado d = GeradorDemo::Gera(o);
+        erp = o.pasta;
+        nfe = d.pastaNFe;
+        ini = d.ini;
+        const Execucao seco = roda(argsBase());
+        for (const QJsonValue &v : seco.relatorio["arquivos"].toArray())
+            if (v["situacao"].toString() == "preparado")
+                return v["arquivo"].toString();
+        ADD_FAILURE() << "nenhuma amostra preparada: " << seco.saida.constData();
+        return {};
+    }
+
+    QByteArray le(const QString &caminho)
+    {
+        QFile f(caminho);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << caminho.toStdString();
+        return f.readAll();
+    }
+
+    void gravaEm(const QString &caminho, const QByteArray &conteudo)
+    {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(conteudo);
+    }
+
+    // The ERP's content without the clock's minutes, which two postings may not share.
+    QStringList conteudoSemHoras()
+    {
+        QStringList c = conteudoErp();
+        static const QRegularExpression hora(QStringLiteral("\\b\\d\\d:\\d\\d(:\\d\\d)?\\b"));
+        for (QString &l : c)
+            l.replace(hora, QStringLiteral("hh:mm"));
+        return c;
+    }
+};
+
+TEST_F(LoteReforma, ComGruposLancaComoSemEles)
+{
+    const QString amostraA = demo("a");
+    ASSERT_FALSE(amostraA.isEmpty());
+    const QString erpA = erp, nfeA = nfe, iniA = ini;
+    const QByteArray original = le(nfeA + "/" + amostraA);
+    gravaEm(nfeA + "/" + amostraA, ComGruposReforma(original, "0.00"));
+    const Execucao a = roda({"--drive", erpA, "--ini", iniA, nfeA + "/" + amostraA});
+    ASSERT_EQ(a.status, 0) << a.saida.constData();
+
+    // The report carries the staged groups.
+    const QJsonObject arquivo = a.relatorio["arquivos"].toArray().at(0).toObject();
+    EXPECT_EQ(arquivo["situacao"].toString(), "importado");
+    const QJsonObject item = arquivo["NotaI"].toArray().at(0).toObject();
+    EXPECT_EQ(item["IBSCBS_CST"].toString(), "000");
+    EXPECT_DOUBLE_EQ(item["CBS_Valor"].toDouble(), 0.09);
+    EXPECT_DOUBLE_EQ(item["IS_Valor"].toDouble(), 0.10);
+    EXPECT_GT(arquivo["NotaC"].toArray().at(0).toObject()["CBS_Total"].toDouble(), 0.0);
+
+    const QString amostraB = demo("b");
+    ASSERT_EQ(amostraB, amostraA);
+    const Execucao b = roda({"--drive", erp, "--ini", ini, nfe + "/" + amostraB});
+    ASSERT_EQ(b.status, 0) << b.saida.constData();
+    const QStringList semGrupos = conteudoSemHoras();
+    erp = erpA;
+    EXPECT_EQ(conteudoSemHoras(), semGrupos);
+}
+
+TEST_F(LoteReforma, TotaisQueNaoBatemDaoAtencaoEImportam)
+{
+    const QString amostra = demo("a");
+    ASSERT_FALSE(amostra.isEmpty());
+    gravaEm(nfe + "/" + amostra, ComGruposReforma(le(nfe + "/" + amostra), "1.23"));
+    const Execucao e = roda({"--drive", erp, "--ini", ini, nfe + "/" + amostra});
+    EXPECT_EQ(e.status, 0) << e.saida.constData();
+    EXPECT_EQ(e.relatorio["arquivos"].toArray().at(0)["situacao"].toString(), "importado");
+    const QString saida = QString::fromUtf8(e.saida);
+    EXPECT_TRUE(saida.contains(u8("vNFTot")) && saida.contains(u8("R$ 1,23 (vNFTot)"))) << e.saida.constData();
+}
+
+TEST_F(LoteReforma, NotasDeCreditoEDebitoSaoRecusadasSemGravarNada)
+{
+    const QString amostra = demo("a");
+    ASSERT_FALSE(amostra.isEmpty());
+    const QByteArray original = le(nfe + "/" + amostra);
+    const QStringList antes = conteudoErp();
+    const struct {
+        const char *finalidade, *tipo, *texto;
+    } casos[] = {{"5", "<tpNFCredito>01</tpNFCredito>", "nota de crédito (tipo 01)"},
+                 {"6", "<tpNFDebito>02</tpNFDebito>", "nota de débito (tipo 02)"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.finalidade);
+        QByteArray xml = original;
+        const qsizetype i = xml.indexOf("<finNFe>");
+        ASSERT_GE(i, 0);
+        xml.replace(i, xml.indexOf("</finNFe>") + 9 - i, QByteArray("<finNFe>") + c.finalidade + "</finNFe>" + c.tipo);
+        gravaEm(nfe + "/" + amostra, ComGruposReforma(xml, "0.00"));
+        const Execucao e = roda({"--drive", erp, "--ini", ini, nfe + "/" + amostra});
+        EXPECT_EQ(e.status, 1) << e.saida.constData();
+        const QJsonObject r = e.relatorio["arquivos"].toArray().at(0).toObject();
+        EXPECT_EQ(r["situacao"].toString(), "recusado");
+        EXPECT_TRUE(r["motivo"].toString().contains(u8(c.texto))) << r["motivo"].toString().toStdString();
+        EXPECT_TRUE(QFileInfo::exists(nfe + "/" + amostra));
+        EXPECT_EQ(conteudoErp(), antes);
+    }
+}

@@ -29,6 +29,7 @@
 #include "data/DataSetMemoria.h"
 #include "erpdb/DM_BDE.h"
 #include "staging/Preparacao.h"
+#include "tests/nfe/NFeXmlTeste.h"
 
 // The window's own commands on the demonstration ERP, as a person uses them: the load button in
 // folder mode stages the first invoice of the folder, another product is typed into the items grid,
@@ -232,3 +233,43 @@ TEST_F(JanelaImporta, LoteDaJanelaImportaTodasAsNotasDaPasta)
 }
 
 } // namespace
+
+// An invoice of the consumption-tax reform shows its IBS, CBS and IS on the item's "Impostos" page and
+// its totals on "Totais", as the file states them.
+TEST_F(JanelaImporta, MostraIBSCBSEISDaNota)
+{
+    for (QDirIterator it(m_demo.pastaNFe, {QStringLiteral("*.xml")}, QDir::Files); it.hasNext();) {
+        QFile f(it.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray com = NFeXmlTeste::ComGruposReforma(f.readAll(), "0.00");
+        f.resize(0);
+        f.write(com);
+    }
+    TPreparacao &prep = janela->Preparacao();
+    responde(TBotoesMensagem::BtSim);
+    QTest::mouseClick(filho<QToolButton>("dxbtnCarregaxml"), Qt::LeftButton);
+    ASSERT_EQ(prep.Datasets.NotaC().RecordCount(), 1) << log().toStdString();
+    const int itens = prep.Datasets.NotaI().RecordCount();
+    ASSERT_GT(itens, 0);
+
+    auto *paginas = filho<QTabWidget>("pcItens");
+    auto *detalhe = filho<QTabWidget>("pcDetalheItem");
+    paginas->setCurrentWidget(filho<QWidget>("tsProdutos"));
+    detalhe->setCurrentWidget(filho<QWidget>("tsImpostos"));
+    QTest::qWait(10);
+    const QString capturas = QStringLiteral(LUMEXO_BINARY_DIR) + QStringLiteral("/capturas");
+    QDir().mkpath(capturas);
+    EXPECT_TRUE(janela->grab().save(capturas + QStringLiteral("/reforma-impostos.png")));
+    EXPECT_EQ(filho<QLineEdit>("edtIBSCBS_CST")->text(), QStringLiteral("000"));
+    EXPECT_EQ(filho<QLineEdit>("edtIBSCBS_cClassTrib")->text(), QStringLiteral("000001"));
+    EXPECT_EQ(filho<QLineEdit>("edtCBS_Valor")->text(), QStringLiteral("0,09"));
+    EXPECT_EQ(filho<QLineEdit>("edtIS_Valor")->text(), QStringLiteral("0,10"));
+    EXPECT_TRUE(filho<QWidget>("gbReformaItem")->isVisible());
+
+    paginas->setCurrentWidget(filho<QWidget>("tsTotais"));
+    QTest::qWait(10);
+    EXPECT_TRUE(janela->grab().save(capturas + QStringLiteral("/reforma-totais.png")));
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    EXPECT_EQ(filho<QLineEdit>("edtTotCBS_Total")->text(), brasil.toString(0.09 * itens, 'f', 2));
+    EXPECT_EQ(filho<QLineEdit>("edtTotIS_Total")->text(), brasil.toString(0.10 * itens, 'f', 2));
+}
