@@ -5,3 +5,6 @@
 int ComandoLer(const QStringList &args);
 int ComandoErp(const QStringList &args);
 int ComandoLote(const QStringList &args);
+// Paradox migration: `lumexo erp migrar` (reached through `lumexo erp`) and `lumexo paradox`.
+int ComandoErpMigrar(const QStringList &args);
+int ComandoParadox(const QStringList &args);
