@@ -282,7 +282,7 @@ void TabelaParadox::leCabecalho(int paginaForcada)
         c.origemPagina = QStringLiteral("cabeçalho");
     } else if (const int daOrdem = paginaDaOrdem(c.ordemClassificacao); daOrdem) {
         c.paginaCodigo = daOrdem;
-        c.origemPagina = QStringLiteral("ordem de classificação 0x%1").arg(c.ordemClassificacao, 2, 16, QLatin1Char('0')).toUpper().replace(QLatin1String("0X"), QLatin1String("0x"));
+        c.origemPagina = QStringLiteral("ordem de classificação 0x%1").arg(QString::number(c.ordemClassificacao, 16).toUpper().rightJustified(2, QLatin1Char('0')));
     } else {
         c.paginaCodigo = 437;
         c.origemPagina = doCabecalho ? QStringLiteral("presumida: o cabeçalho indica %1, que não é conhecida").arg(doCabecalho)
@@ -508,10 +508,10 @@ void TabelaParadox::percorre(const std::function<bool(qint64, const QList<ValorP
     QList<ValorParadox> valores(c.campos.size());
     qint64 numero = 0, passos = 0;
     for (qint64 b = c.primeiroBloco; b != 0;) {
-        if (++passos > blocos)
-            danificado(QStringLiteral("a cadeia de blocos volta sobre si mesma"));
         if (b > blocos)
             danificado(QStringLiteral("o bloco %1 está além do fim do arquivo (%2 blocos)").arg(b).arg(blocos));
+        if (++passos > blocos)
+            danificado(QStringLiteral("a cadeia de blocos volta sobre si mesma"));
         if (!m_db->le(c.tamanhoCabecalho + (b - 1) * c.tamanhoBloco, buffer.data(), c.tamanhoBloco))
             danificado(QStringLiteral("o bloco %1 não pôde ser lido").arg(b));
         const auto *bl = reinterpret_cast<const unsigned char *>(buffer.constData());
