@@ -277,7 +277,7 @@ void TabelaParadox::leCabecalho(int paginaForcada)
     if (paginaForcada > 0) {
         c.paginaCodigo = paginaForcada;
         c.origemPagina = QStringLiteral("indicada na linha de comando");
-    } else if (doCabecalho && PaginaCodigo::conhecida(doCabecalho)) {
+    } else if (doCabecalho && PaginaCodigoLegada::conhecida(doCabecalho)) {
         c.paginaCodigo = doCabecalho;
         c.origemPagina = QStringLiteral("cabeçalho");
     } else if (const int daOrdem = paginaDaOrdem(c.ordemClassificacao); daOrdem) {
@@ -289,7 +289,7 @@ void TabelaParadox::leCabecalho(int paginaForcada)
                                      : QStringLiteral("presumida: o arquivo não indica a página (ordem de classificação 0x%1)")
                                            .arg(QString::number(c.ordemClassificacao, 16).toUpper().rightJustified(2, QLatin1Char('0')));
     }
-    m_pagina = PaginaCodigo(c.paginaCodigo);
+    m_pagina = PaginaCodigoLegada(c.paginaCodigo);
 
     // Field types and sizes, then the name pointers, the table name and the field names.
     qint64 pos = inicioCampos;

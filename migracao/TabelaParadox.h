@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "core/Erro.h"
-#include "migracao/PaginaCodigo.h"
+#include "migracao/PaginaCodigoLegada.h"
 #include "migracao/ValorParadox.h"
 
 // A legacy table file that cannot be read as one (truncated, garbage, inconsistent sizes, a memo
@@ -103,5 +103,5 @@ private:
     std::unique_ptr<FonteBytes> m_db;
     std::unique_ptr<FonteBytes> m_mb;
     CabecalhoParadox m_cab;
-    PaginaCodigo m_pagina;
+    PaginaCodigoLegada m_pagina;
 };

@@ -7,7 +7,7 @@
 
 #include "core/Erro.h"
 #include "migracao/MigracaoErp.h"
-#include "migracao/PaginaCodigo.h"
+#include "migracao/PaginaCodigoLegada.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ int ComandoErpMigrar(const QStringList &args)
             } else {
                 bool ok = false;
                 o.paginaCodigo = v.toInt(&ok);
-                if (!ok || !PaginaCodigo::conhecida(o.paginaCodigo)) {
+                if (!ok || !PaginaCodigoLegada::conhecida(o.paginaCodigo)) {
                     err << "--pagina-codigo: página de código \"" << v << "\" desconhecida (437, 850, 852, 860, 863, 865, 866, 1250, 1251, 1252).\n";
                     return 2;
                 }

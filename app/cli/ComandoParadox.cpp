@@ -37,7 +37,7 @@ int ComandoParadox(const QStringList &args)
             } else {
                 bool ok = false;
                 pagina = args[++i].toInt(&ok);
-                if (!ok || !PaginaCodigo::conhecida(pagina)) {
+                if (!ok || !PaginaCodigoLegada::conhecida(pagina)) {
                     err << "--pagina-codigo: página de código \"" << args[i] << "\" desconhecida.\n";
                     return 2;
                 }

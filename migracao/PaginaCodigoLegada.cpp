@@ -1,4 +1,4 @@
-#include "migracao/PaginaCodigo.h"
+#include "migracao/PaginaCodigoLegada.h"
 
 namespace {
 
@@ -23,12 +23,12 @@ const Pagina *procura(int numero)
 
 } // namespace
 
-bool PaginaCodigo::conhecida(int numero)
+bool PaginaCodigoLegada::conhecida(int numero)
 {
     return procura(numero) != nullptr;
 }
 
-PaginaCodigo::PaginaCodigo(int numero)
+PaginaCodigoLegada::PaginaCodigoLegada(int numero)
 {
     const Pagina *p = procura(numero);
     if (!p)
@@ -37,7 +37,7 @@ PaginaCodigo::PaginaCodigo(int numero)
     m_metadeAlta = p->alta;
 }
 
-QString PaginaCodigo::decodifica(const char *bytes, qsizetype tamanho) const
+QString PaginaCodigoLegada::decodifica(const char *bytes, qsizetype tamanho) const
 {
     QString s(tamanho, Qt::Uninitialized);
     char16_t *d = reinterpret_cast<char16_t *>(s.data());
