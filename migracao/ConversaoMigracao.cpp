@@ -111,7 +111,9 @@ void converte(const ColunaEsquema &c, const ValorParadox &v, QVariant &saida, QS
             problema = QStringLiteral("texto de %1 caracteres cortado para %2").arg(s.size()).arg(largura);
             s.truncate(largura);
         }
-        saida = ConversaoValores::paraBanco(c, s, false);
+        // Text is stored as it is (what ConversaoValores::paraBanco does with text), empty as null.
+        if (!s.isEmpty())
+            saida = QVariant(std::move(s));
         return;
     }
     case 'S':

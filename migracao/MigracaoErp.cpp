@@ -171,6 +171,11 @@ public:
                 sessao.abre(pasta->pasta());
             }
             sessao.exigeAlias(QStringLiteral("N_VENDAS"), QStringLiteral("NOTAC"));
+            if (!servidor) {
+                // A large register and its indexes outgrow the default page cache long before the commit.
+                QSqlQuery cache(sessao.bd());
+                cache.exec(QStringLiteral("PRAGMA cache_size = -262144"));
+            }
             for (const TabelaEsquema *t : tabelas)
                 if (const qint64 n = conta(sessao, *t); n > 0)
                     throw ELumexo(QStringLiteral("O ERP de destino não está vazio (a tabela %1:%2 tem %3 linhas): migre para um ERP novo.")
