@@ -451,8 +451,9 @@ QString texto(const Relatorio &r)
             s += QStringLiteral("    ... e mais %1 ocorrências\n").arg(t.ocorrenciasOmitidas);
     }
     if (!ausentes.isEmpty())
-        s += QStringLiteral("Tabelas do catálogo ausentes na origem (%1, criadas vazias): %2\n")
+        s += QStringLiteral("Tabelas do catálogo ausentes na origem (%1, %2): %3\n")
                  .arg(ausentes.size())
+                 .arg(r.seco ? QStringLiteral("seriam criadas vazias") : QStringLiteral("criadas vazias"))
                  .arg(ausentes.join(QStringLiteral(", ")));
     if (!r.foraDoCatalogo.isEmpty()) {
         s += QStringLiteral("Encontradas e não copiadas:\n");

@@ -37,6 +37,11 @@ int ComandoErpMigrar(const QStringList &args)
     QString conexao;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
+        if (a == u"--help" || a == u"-h") {
+            QTextStream ajuda(stdout);
+            usoMigrar(ajuda);
+            return 0;
+        }
         if (a == u"--seco") {
             o.seco = true;
         } else if (a == u"--ignorar-danificadas") {

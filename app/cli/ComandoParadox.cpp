@@ -26,6 +26,10 @@ int ComandoParadox(const QStringList &args)
     int pagina = 0;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
+        if (a == u"--help" || a == u"-h") {
+            usoParadox(out);
+            return 0;
+        }
         if (a == u"--json" || a == u"--pagina-codigo") {
             if (i + 1 >= args.size()) {
                 err << "Falta o valor de " << a << ".\n\n";
