@@ -21,6 +21,9 @@ void UsoErp(QTextStream &err)
         << "                            copia um ERP inteiro (pasta ou conexão) para um ERP vazio, tabela a tabela,\n"
         << "                            como estava num só instante, mesmo em uso: é a cópia de segurança (nunca\n"
         << "                            copie o dados_erp.db sozinho: o que está no -wal ficaria de fora)\n"
+        << "     lumexo erp migrar ORIGEM DESTINO|--conexao \"…\" [--json] [--seco] [--ignorar-danificadas]\n"
+        << "                            traz as tabelas do ERP antigo (Paradox) para um ERP vazio (lumexo erp migrar\n"
+        << "                            para as opções)\n"
         << "     lumexo erp demo PASTA [opções]\n"
         << "                            cria na pasta PASTA (nova ou vazia) um ERP de demonstração com cadastros\n"
         << "                            e a pasta PASTA/NFe com notas de exemplo emitidas pelas suas empresas\n"
@@ -210,6 +213,8 @@ int ComandoErp(const QStringList &args)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
+    if (!args.isEmpty() && args[0] == u"migrar")
+        return ComandoErpMigrar(args.mid(1));
     if (args.size() >= 2 && args[0] == u"demo")
         return demo(args, out, err);
     if (args.size() == 3 && args[0] == u"criar" && args[1] == u"--conexao")

@@ -12,3 +12,6 @@ int ComandoLote(const QStringList &args);
 void UsoLer(QTextStream &out);
 void UsoErp(QTextStream &out);
 void UsoLote(QTextStream &out);
+// Paradox migration: `lumexo erp migrar` (reached through `lumexo erp`) and `lumexo paradox`.
+int ComandoErpMigrar(const QStringList &args);
+int ComandoParadox(const QStringList &args);

@@ -19,9 +19,14 @@ struct Comando {
 const Comando kComandos[] = {
     {"ler", "ler ARQUIVO...        lê arquivos de NF-e (XML ou TXT) e imprime cada documento em JSON", &ComandoLer, &UsoLer},
     {"erp", "erp criar DIR         cria um ERP vazio na pasta DIR\n"
+            "  erp migrar ORIGEM DESTINO|--conexao \"…\" [--json] [--seco] [--ignorar-danificadas]\n"
+            "                        traz as tabelas do ERP antigo (Paradox) para um ERP vazio\n"
             "  erp demo PASTA        cria um ERP de demonstração e uma pasta de notas de exemplo (lumexo erp para as opções)", &ComandoErp, &UsoErp},
     {"lote", "lote [--drive D] [--ini ARQ] [--pasta PASTA] [--json REL] [--seco] [ARQUIVO...]\n"
              "                        importa sem perguntas os arquivos de NF-e da pasta (lote sem janela)", &ComandoLote, &UsoLote},
+    // Legacy tables: reading one, and the migration (erp migrar, dispatched by ComandoErp).
+    {"paradox", "paradox ARQUIVO.db [--json SAIDA]\n"
+                "                        mostra uma tabela do ERP antigo (cabeçalho e registros em JSON)", &ComandoParadox},
 };
 
 void mostraAjuda(QTextStream &out)
