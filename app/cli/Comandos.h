@@ -5,3 +5,4 @@
 int ComandoLer(const QStringList &args);
 int ComandoErp(const QStringList &args);
 int ComandoLote(const QStringList &args);
+int ComandoDanfe(const QStringList &args);
