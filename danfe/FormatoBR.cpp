@@ -84,7 +84,11 @@ QString Cep(int cep)
 
 QString Fone(const QString &fone)
 {
-    const QString d = SoDigitos(fone);
+    QString d = SoDigitos(fone);
+    if ((d.size() == 12 || d.size() == 13) && d.startsWith(QLatin1String("55")))
+        d.remove(0, 2); // the country's code before the area code
+    if (d.size() == 8 || d.size() == 9)
+        return d.left(d.size() - 4) + u'-' + d.right(4);
     if (d.size() == 10)
         return QStringLiteral("(%1) %2-%3").arg(d.left(2), d.mid(2, 4), d.mid(6));
     if (d.size() == 11)

@@ -16,7 +16,8 @@ QString Decimal(double v, int minimo, int maximo);
 QString Documento(const QString &cnpjCpf);
 // "01310-100"; empty for 0.
 QString Cep(int cep);
-// "(11) 3456-7890" / "(11) 98765-4321" for 10 or 11 digits; other texts as they are.
+// "(11) 3456-7890" / "(11) 98765-4321" for 10 or 11 digits (after a leading country code 55),
+// "3456-7890" for 8 or 9; other texts as they are.
 QString Fone(const QString &fone);
 // The access key in groups of four separated by one blank.
 QString ChaveEmGrupos(const QString &chave);

@@ -15,6 +15,8 @@ QFont Fonte(qreal pt, bool negrito)
     f.setPixelSize(qMax(1, int(std::lround(pt * 25.4 / 72.0 * Unidades))));
     f.setBold(negrito);
     f.setKerning(false);
+    // No shaping: no ligatures, so "fi" stays two letters that a reader of the PDF can find.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
 }
