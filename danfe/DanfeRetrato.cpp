@@ -136,6 +136,14 @@ void DanfeRetrato::montaInformacoes()
         partes << o.xCampo.trimmed() + QStringLiteral(": ") + o.xTexto.trimmed();
     for (const TprocRefCollectionItem &r : a.procRef)
         partes << QStringLiteral("Processo referenciado: %1").arg(r.nProc.trimmed());
+    if (m_nfe.Ide.tpEmis != teNormal) {
+        const TIde &i = m_nfe.Ide;
+        partes.prepend(QStringLiteral("EMISSÃO EM CONTINGÊNCIA (tpEmis %1)%2%3")
+                           .arg(EnumToStr(i.tpEmis),
+                                i.dhCont != 0 ? QStringLiteral(" EM %1 %2").arg(FormatoBR::Data(i.dhCont), FormatoBR::Hora(i.dhCont))
+                                              : QString(),
+                                i.xJust.trimmed().isEmpty() ? QString() : QStringLiteral(": ") + i.xJust.trimmed()));
+    }
     if (m_nfe.Ide.tpAmb == taHomologacao)
         partes.prepend(QStringLiteral("NF-e EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"));
     const QFont f = Mm::Fonte(Medida::PtItem);
