@@ -5,7 +5,9 @@ pacotes=(cmake ninja-build g++ pkg-config
          qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libgl1-mesa-dev
          libgtest-dev libgmock-dev googletest libbenchmark-dev libsqlite3-dev sqlite3 postgresql
          xvfb xauth fonts-dejavu-core qt6-translations-l10n
-         pxlib-dev)
+         pxlib-dev
+         # DANFE: bar codes; its tests read the PDFs back; the Debian package's library dependencies.
+         libzint-dev poppler-utils zbar-tools dpkg-dev)
 # A desktop's usual font set, whose stand-ins for missing families the window's font choice must survive.
 pacotes+=(fonts-urw-base35)
 faltam=()

@@ -15,3 +15,4 @@ void UsoLote(QTextStream &out);
 // Paradox migration: `lumexo erp migrar` (reached through `lumexo erp`) and `lumexo paradox`.
 int ComandoErpMigrar(const QStringList &args);
 int ComandoParadox(const QStringList &args);
+int ComandoDanfe(const QStringList &args);

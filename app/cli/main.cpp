@@ -1,8 +1,11 @@
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringList>
 #include <QTextStream>
 
 #include "app/cli/Comandos.h"
+
+#include <memory>
 
 namespace {
 
@@ -22,6 +25,8 @@ const Comando kComandos[] = {
             "  erp migrar ORIGEM DESTINO|--conexao \"…\" [--json] [--seco] [--ignorar-danificadas]\n"
             "                        traz as tabelas do ERP antigo (Paradox) para um ERP vazio\n"
             "  erp demo PASTA        cria um ERP de demonstração e uma pasta de notas de exemplo (lumexo erp para as opções)", &ComandoErp, &UsoErp},
+    {"danfe", "danfe ARQUIVO... [-o SAIDA]\n"
+              "                        grava o DANFE de cada NF-e dos arquivos em PDF (um por documento)", &ComandoDanfe},
     {"lote", "lote [--drive D] [--ini ARQ] [--pasta PASTA] [--json REL] [--seco] [ARQUIVO...]\n"
              "                        importa sem perguntas os arquivos de NF-e da pasta (lote sem janela)", &ComandoLote, &UsoLote},
     // Legacy tables: reading one, and the migration (erp migrar, dispatched by ComandoErp).
@@ -72,10 +77,18 @@ int ajudaDoComando(const Comando &c, QTextStream &out)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // The DANFE measures and draws text, which takes the GUI application; it needs no display.
+    std::unique_ptr<QCoreApplication> aplicacao;
+    if (argc > 1 && qstrcmp(argv[1], "danfe") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        aplicacao = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        aplicacao = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("lumexo"));
     QCoreApplication::setApplicationVersion(QStringLiteral(LUMEXO_VERSAO));
-    QStringList args = app.arguments().mid(1);
+    QStringList args = QCoreApplication::arguments().mid(1);
     QTextStream out(stdout);
     QTextStream err(stderr);
     if (args.isEmpty() || args.first() == u"--help" || args.first() == u"-h" || args.first() == u"ajuda") {

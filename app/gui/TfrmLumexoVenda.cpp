@@ -1,4 +1,5 @@
 #include "app/gui/TfrmLumexoVenda.h"
+#include "app/gui/VisualizaDanfe.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -345,6 +346,8 @@ void TfrmLumexoVenda::criaFaixa()
     actFechar->setIcon(iconeComando(FiguraComando::Fechar));
     dxbtnFechar = botaoGrande(barra, "dxbtnFechar", actFechar->icon());
     dxbtnFechar->setDefaultAction(actFechar);
+
+    InstalaAcaoDanfe(*this, *barra);
 }
 
 void TfrmLumexoVenda::criaCentro()
