@@ -2,6 +2,7 @@
 #include <QFile>
 
 #include "PostagemTeste.h"
+#include "tests/erpdb/OutraEstacao.h"
 #include "core/Currency.h"
 #include "erpdb/ErroBanco.h"
 #include "erpdb/TransacaoErp.h"
@@ -36,6 +37,7 @@ TEST_F(VendaTeste, VendaGravaNotaEstoqueCaixaEDuplicatasComoCalculadoAMao)
 {
     preparaVenda();
     const Fotografia antes = fotografia();
+    const QDate dia = QDate::currentDate();
     const TResultadoImportacao r = importa();
     ASSERT_EQ(r.situacao, TResultadoImportacao::Situacao::Importado) << r.erros.join(" | ").toStdString();
     const QMap<QString, MudancasTabela> m = diferenca(antes, fotografia());
@@ -77,7 +79,9 @@ TEST_F(VendaTeste, VendaGravaNotaEstoqueCaixaEDuplicatasComoCalculadoAMao)
                             {"Codigo do Emitdest", "0100"}, {"Nome Fantasia EmitDest", "CLIENTE UM"}, {"Razao Social", ""},
                             {"Tipo do Lancamento", "I"}, {"Descricao do Lancamento", "VENDA A VISTA"}, {"Sistema Gerador", "DI"},
                             {"Empresa Gerador", "0001"}, {"Codigo Plano_Conta", "1.1.01"}, {"Descricao Plano_Conta", "VENDAS A VISTA"},
-                            {"Codigo_Usuario", "9999"}, {"Data_Inclusao", QDate::currentDate()}, {"Numero_Controle_Dia", ""}}));
+                            {"Codigo_Usuario", "9999"}, {"Numero_Controle_Dia", ""}}));
+    const QDate incluida = m.value("MOVCONT").adicionadas[0].value("Data_Inclusao").toDate();
+    EXPECT_TRUE(incluida == dia || incluida == dia.addDays(1)) << incluida.toString(Qt::ISODate).toStdString();
     ASSERT_EQ(m.value("SALDCONT").adicionadas.size(), 1);
     EXPECT_TRUE(TemColunas(m.value("SALDCONT").adicionadas[0], {{"Codigo da Conta", "0001"}, {"Ano Referencia", "2024"},
                                                                  {"Mes Referencia", "05"}, {"Entradas", moeda(10)},
@@ -206,16 +210,11 @@ TEST_F(VendaTeste, ErroNoMeioDaPostagemNaoDeixaNadaEOArquivoFica)
         TTabelaErp outra(&dm().Sessao(), "Outra", "N_CADASTRO", "FICHACLI");
         insere(outra, {{"Codigo", "0100"}});
     }
-    TSessaoErp outraEstacao;
-    outraEstacao.abreConfigurado(dm().Sessao().pastaUnidade()); // the same ERP, on either backend
-    TTabelaErp ficha(&outraEstacao, "FichaCli", "N_CADASTRO", "FICHACLI");
-    ficha.Open();
-    ASSERT_TRUE(ficha.FindKey({"0100"}));
-    ficha.Edit(); // another station holds the customer's record
+    // Another station, in a process of its own on the same ERP, holds the customer's record.
+    OutraEstacao outra(dm().Sessao().pastaUnidade(), {"trava", "N_CADASTRO", "FICHACLI", "0100"});
+    ASSERT_EQ(outra.pronta(), "TRAVADO");
     EXPECT_THROW(importa(), EDBEngineError);
-    ficha.Cancel();
-    ficha.Close();
-    outraEstacao.fecha();
+    outra.encerra();
 
     QMap<QString, MudancasTabela> m = diferenca(antes, fotografia());
     m.remove("FICHACLI"); // the row this test added itself
@@ -253,20 +252,17 @@ TEST_F(VendaTeste, LinhasTravadasPorOutraEstacaoSaoAvisadasEAPostagemSegue)
 {
     preparaVenda();
     ASSERT_EQ(importa().situacao, TResultadoImportacao::Situacao::Importado);
-    TSessaoErp outra;
-    outra.abreConfigurado(dm().Sessao().pastaUnidade()); // the same ERP, on either backend
-    TTabelaErp cabecalho(&outra, "NotaC", "N_VENDAS", "NOTAC"), parcelas(&outra, "NotaV", "N_VENDAS", "NOTAV");
-    cabecalho.Open();
-    parcelas.Open();
-    ASSERT_TRUE(cabecalho.FindKey({"0001", "000123", "1"}));
-    ASSERT_TRUE(parcelas.FindKey({"0001", "000123", "1", "2"}));
-    cabecalho.Edit();
-    parcelas.Edit();
+    // Two other stations, each in a process of its own on the same ERP, hold the header and the
+    // second installment of the posted invoice.
+    OutraEstacao cabecalho(dm().Sessao().pastaUnidade(), {"trava", "N_VENDAS", "NOTAC", "0001", "000123", "1"});
+    OutraEstacao parcela(dm().Sessao().pastaUnidade(), {"trava", "N_VENDAS", "NOTAV", "0001", "000123", "1", "2"});
+    ASSERT_EQ(cabecalho.pronta(), "TRAVADO");
+    ASSERT_EQ(parcela.pronta(), "TRAVADO");
     preparaVenda();
     linhasLog();
     ASSERT_EQ(importa().situacao, TResultadoImportacao::Situacao::Importado);
-    cabecalho.Cancel();
-    parcelas.Cancel();
+    cabecalho.encerra();
+    parcela.encerra();
     const QString log = linhasLog().join('\n');
     EXPECT_TRUE(log.contains("Atenção: Erro ao gravar NotaC. Liberar conflitos com outros usuários ! ")) << log.toStdString();
     EXPECT_TRUE(log.contains("Atenção: CP 000123 - 2 não cadastrado ")) << log.toStdString();
