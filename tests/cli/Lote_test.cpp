@@ -11,11 +11,13 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <memory>
 #include <QTemporaryDir>
 
+#include "ModeloErp.h"
+#include "ProcessoLumexo.h"
 #include "core/UiPortRoteirizada.h"
 #include "erpdb/Catalogo.h"
-#include "erpdb/CriaErp.h"
 #include "erpdb/DM_BDE.h"
 #include "erpdb/QueryErp.h"
 #include "app/cli/demo/GeradorDemo.h"
@@ -55,7 +57,7 @@ protected:
         ini = dir.path() + "/lote.ini";
         QDir().mkpath(nfe);
         QDir().mkpath(dir.path() + "/C");
-        CriaErp::criar(erp);
+        ModeloErp::copiaPara(erp);
         QFile f(ini);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("[CONFIG]\r\nDESTIN=001\r\nREPR=\r\nTBPRECO=TAB01\r\nTRANSPORT=\r\nCONDPAGTO=\r\n");
@@ -89,26 +91,23 @@ protected:
         f.write(conteudo);
     }
 
-    QProcess *inicia(QStringList args, const QString &json = QString())
+    std::unique_ptr<ProcessoLumexo> inicia(QStringList args, const QString &json = QString())
     {
-        auto *p = new QProcess;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("LUMEXO_DRIVE_C", dir.path() + "/C");
-        p->setProcessEnvironment(env);
-        p->setWorkingDirectory(dir.path());
+        ProcessoLumexo::Opcoes o;
+        o.ambiente.insert("LUMEXO_DRIVE_C", dir.path() + "/C");
+        o.pasta = dir.path();
         if (!json.isEmpty())
             args << "--json" << json;
-        p->start(QString::fromUtf8(LUMEXO_EXE), QStringList{"lote"} + args);
-        return p;
+        return std::make_unique<ProcessoLumexo>(QStringList{"lote"} + args, o);
     }
 
-    static Execucao termina(QProcess *p, const QString &json = QString())
+    static Execucao termina(std::unique_ptr<ProcessoLumexo> p, const QString &json = QString())
     {
+        const ProcessoLumexo::Execucao fim = p->termina();
         Execucao e;
-        EXPECT_TRUE(p->waitForFinished(120000));
-        e.status = p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1;
-        e.saida = p->readAllStandardOutput();
-        e.erros = p->readAllStandardError();
+        e.status = fim.status;
+        e.saida = fim.saida.toUtf8();
+        e.erros = fim.erros.toUtf8();
         if (!json.isEmpty()) {
             QFile f(json);
             if (f.open(QIODevice::ReadOnly)) {
@@ -118,7 +117,6 @@ protected:
                 e.relatorio = d.object();
             }
         }
-        delete p;
         return e;
     }
 
@@ -391,10 +389,10 @@ TEST_F(Lote, DoisLotesSecosAoMesmoTempo)
     for (int n = 1; n <= 6; ++n)
         grava(QString("n%1.xml").arg(n), NfeProcNumerada(n).toUtf8());
     const QString j1 = dir.path() + "/um.json", j2 = dir.path() + "/dois.json";
-    QProcess *p1 = inicia(argsBase(), j1);
-    QProcess *p2 = inicia(argsBase(), j2);
-    const Execucao e1 = termina(p1, j1);
-    const Execucao e2 = termina(p2, j2);
+    std::unique_ptr<ProcessoLumexo> p1 = inicia(argsBase(), j1);
+    std::unique_ptr<ProcessoLumexo> p2 = inicia(argsBase(), j2);
+    const Execucao e1 = termina(std::move(p1), j1);
+    const Execucao e2 = termina(std::move(p2), j2);
     // Every file is staged and then refused by the validation (its products are not in the ERP).
     EXPECT_EQ(e1.status, 1) << e1.erros.constData();
     EXPECT_EQ(e2.status, 1) << e2.erros.constData();

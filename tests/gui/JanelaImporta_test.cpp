@@ -20,6 +20,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include "app/cli/demo/AmostrasDemo.h"
 #include "app/cli/demo/GeradorDemo.h"
 #include "app/gui/PassosAtivacaoErp.h"
 #include "app/gui/TMensagensDialogo.h"
@@ -219,15 +220,36 @@ TEST_F(JanelaImporta, LoteDaJanelaImportaTodasAsNotasDaPasta)
     const QString texto = log();
     EXPECT_TRUE(texto.contains(QStringLiteral("Importando Lote NF-e !"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("Fim do processamento de Lote NF-e !"))) << texto.toStdString();
-    // Every importable sample was posted; the refused ones stay in the folder.
+    // Each sample has the outcome the demonstration gives it: the importable ones of the folder are
+    // posted and archived, the refused ones stay where they were with their reason in the log; the
+    // entry invoice's subfolder is not part of this batch.
+    GeradorDemo::Opcoes o;
+    o.produtos = GeradorDemo::kProdutosMin;
+    o.clientes = GeradorDemo::kClientesMin;
+    QStringList importaveis, recusados;
+    for (const AmostrasDemo::Arquivo &a : AmostrasDemo::Gera(o)) {
+        if (!a.pasta.isEmpty())
+            continue;
+        if (a.esperado == QStringLiteral("importado"))
+            importaveis << a.nome;
+        else
+            recusados << a.nome;
+    }
+    ASSERT_FALSE(importaveis.isEmpty());
+    ASSERT_FALSE(recusados.isEmpty());
+    QStringList arquivadas;
+    for (QDirIterator it(m_demo.pastaNFe + QStringLiteral("/Importado"), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        arquivadas << QFileInfo(it.next()).fileName();
+    arquivadas.sort();
+    importaveis.sort();
+    EXPECT_EQ(arquivadas, importaveis) << texto.toStdString();
     const int postadas = consulta(QStringLiteral("select count(*) from %1").arg(tabela("N_VENDAS", "NOTAC")))[0][0].toInt() - notasAntes;
-    EXPECT_GT(postadas, 0) << texto.toStdString();
-    int arquivadas = 0;
-    for (QDirIterator it(m_demo.pastaNFe + QStringLiteral("/Importado"), {QStringLiteral("*.xml")}, QDir::Files,
-                         QDirIterator::Subdirectories);
-         it.hasNext(); it.next())
-        ++arquivadas;
-    EXPECT_EQ(arquivadas, postadas);
+    EXPECT_EQ(postadas, importaveis.size());
+    for (const QString &nome : std::as_const(recusados)) {
+        SCOPED_TRACE(nome.toStdString());
+        EXPECT_TRUE(QFileInfo::exists(m_demo.pastaNFe + u'/' + nome));
+        EXPECT_TRUE(texto.contains(nome)) << "a recusa cita o arquivo";
+    }
     EXPECT_TRUE(janela->centralWidget()->isEnabled());
     EXPECT_FALSE(filho<QAction>("actImporta")->isEnabled());
 }

@@ -2,6 +2,7 @@
 #include <QFile>
 
 #include "PostagemTeste.h"
+#include "tests/erpdb/OutraEstacao.h"
 #include "core/Currency.h"
 #include "erpdb/ErroBanco.h"
 #include "erpdb/TransacaoErp.h"
@@ -36,6 +37,7 @@ TEST_F(VendaTeste, VendaGravaNotaEstoqueCaixaEDuplicatasComoCalculadoAMao)
 {
     preparaVenda();
     const Fotografia antes = fotografia();
+    const QDate dia = QDate::currentDate();
     const TResultadoImportacao r = importa();
     ASSERT_EQ(r.situacao, TResultadoImportacao::Situacao::Importado) << r.erros.join(" | ").toStdString();
     const QMap<QString, MudancasTabela> m = diferenca(antes, fotografia());
@@ -77,7 +79,9 @@ TEST_F(VendaTeste, VendaGravaNotaEstoqueCaixaEDuplicatasComoCalculadoAMao)
                             {"Codigo do Emitdest", "0100"}, {"Nome Fantasia EmitDest", "CLIENTE UM"}, {"Razao Social", ""},
                             {"Tipo do Lancamento", "I"}, {"Descricao do Lancamento", "VENDA A VISTA"}, {"Sistema Gerador", "DI"},
                             {"Empresa Gerador", "0001"}, {"Codigo Plano_Conta", "1.1.01"}, {"Descricao Plano_Conta", "VENDAS A VISTA"},
-                            {"Codigo_Usuario", "9999"}, {"Data_Inclusao", QDate::currentDate()}, {"Numero_Controle_Dia", ""}}));
+                            {"Codigo_Usuario", "9999"}, {"Numero_Controle_Dia", ""}}));
+    const QDate incluida = m.value("MOVCONT").adicionadas[0].value("Data_Inclusao").toDate();
+    EXPECT_TRUE(incluida == dia || incluida == dia.addDays(1)) << incluida.toString(Qt::ISODate).toStdString();
     ASSERT_EQ(m.value("SALDCONT").adicionadas.size(), 1);
     EXPECT_TRUE(TemColunas(m.value("SALDCONT").adicionadas[0], {{"Codigo da Conta", "0001"}, {"Ano Referencia", "2024"},
                                                                  {"Mes Referencia", "05"}, {"Entradas", moeda(10)},
@@ -208,20 +212,15 @@ TEST_F(VendaTeste, ErroNoMeioDaPostagemNaoDeixaNadaEOArquivoFica)
         TTabelaErp outra(&dm().Sessao(), "Outra", "N_CADASTRO", "FICHACLI");
         insere(outra, {{"Codigo", "0100"}});
     }
-    TSessaoErp outraEstacao;
-    outraEstacao.abreConfigurado(dm().Sessao().pastaUnidade()); // the same ERP, on either backend
-    TTabelaErp ficha(&outraEstacao, "FichaCli", "N_CADASTRO", "FICHACLI");
-    ficha.Open();
-    ASSERT_TRUE(ficha.FindKey({"0100"}));
-    ficha.Edit(); // another station holds the customer's record
+    // Another station, in a process of its own on the same ERP, holds the customer's record.
+    OutraEstacao outra(dm().Sessao().pastaUnidade(), {"trava", "N_CADASTRO", "FICHACLI", "0100"});
+    ASSERT_EQ(outra.pronta(), "TRAVADO");
     linhasLog();
     const TResultadoImportacao r = importa();
+    outra.encerra();
     EXPECT_EQ(r.situacao, TResultadoImportacao::Situacao::Erro);
     EXPECT_TRUE(r.erros.join(' ').contains("FICHACLI")) << r.erros.join(' ').toStdString();
     EXPECT_TRUE(linhasLog().join('\n').contains(QString::fromUtf8("aguardando outra estação")));
-    ficha.Cancel();
-    ficha.Close();
-    outraEstacao.fecha();
 
     QMap<QString, MudancasTabela> m = diferenca(antes, fotografia());
     m.remove("FICHACLI"); // the row this test added itself
@@ -264,17 +263,14 @@ TEST_F(VendaTeste, LinhaTravadaPorOutraEstacaoDesfazANotaInteira)
     esqueceChaves();
     QFile(estado.PastaImportado + "2024.05/" + arquivo).rename(estado.PastaXML + arquivo);
     const Fotografia antes = fotografia();
-    TSessaoErp outra;
-    outra.abreConfigurado(dm().Sessao().pastaUnidade()); // the same ERP, on either backend
-    TTabelaErp parcelas(&outra, "NotaV", "N_VENDAS", "NOTAV");
-    parcelas.Open();
-    ASSERT_TRUE(parcelas.FindKey({"0001", "000123", "1", "2"}));
-    parcelas.Edit();
+    // Another station, in a process of its own on the same ERP, holds the second installment.
+    auto parcela = std::make_unique<OutraEstacao>(dm().Sessao().pastaUnidade(),
+                                                  QStringList{"trava", "N_VENDAS", "NOTAV", "0001", "000123", "1", "2"});
+    ASSERT_EQ(parcela->pronta(), "TRAVADO");
     preparaVenda();
     linhasLog();
     erp.pausas.clear();
     const TResultadoImportacao r = importa();
-    parcelas.Cancel();
     EXPECT_EQ(r.situacao, TResultadoImportacao::Situacao::Erro);
     const QString motivo = r.erros.join(' ');
     EXPECT_TRUE(motivo.contains("NOTAV") && motivo.contains("000123")) << motivo.toStdString();
@@ -288,8 +284,8 @@ TEST_F(VendaTeste, LinhaTravadaPorOutraEstacaoDesfazANotaInteira)
     EXPECT_EQ(dm().Sessao().profundidadeTransacao(), 0);
 
     // Once the other station lets the row go, the same invoice posts.
-    parcelas.Close();
-    outra.fecha();
+    parcela->encerra();
+    parcela.reset();
     preparaVenda();
     EXPECT_EQ(importa().situacao, TResultadoImportacao::Situacao::Importado);
 }

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "ConferenciaErp.h"
+#include "ProcessoLumexo.h"
 #include "erpdb/SessaoErp.h"
 #include "erpdb/TabelaErp.h"
 #include "tests/erpdb/ErpServidorTeste.h"
@@ -38,7 +39,7 @@ protected:
         // batches post there.
         if (ErpServidorTeste::ativo()) {
             if (ErpServidorTeste::servidor().isEmpty())
-                GTEST_SKIP() << "sem servidor PostgreSQL de teste (LUMEXO_TESTE_PG)";
+                FAIL() << ErpServidorTeste::faltaServidor().toStdString();
             m_servidor = ErpServidorTeste::novoErp();
             ASSERT_EQ(lumexo({"erp", "copiar", erp, m_servidor}), 0) << m_saida.toStdString();
         }
@@ -59,28 +60,14 @@ protected:
             s.abrePostgres(m_servidor);
     }
 
-    // Runs lumexo to its end; the exit status (-1 when it did not end normally).
+    // Runs lumexo to its end; the exit status (-1 when it did not end normally), its output in m_saida.
     int lumexo(const QStringList &args, const QString &prefixo = QString())
     {
-        QProcess p;
-        comeca(p, args, prefixo);
-        if (!p.waitForFinished(600000))
-            return -1;
-        m_saida = QString::fromUtf8(p.readAll());
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    }
-    void comeca(QProcess &p, const QStringList &args, const QString &prefixo = QString())
-    {
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        if (prefixo.isEmpty()) {
-            p.start(QStringLiteral(LUMEXO_EXECUTAVEL), args);
-        } else {
-            QStringList citados;
-            for (const QString &a : args)
-                citados << u'\'' + a + u'\'';
-            p.start("bash", {"-c", prefixo + "; exec '" + QStringLiteral(LUMEXO_EXECUTAVEL) + "' " + citados.join(' ')});
-        }
-        ASSERT_TRUE(p.waitForStarted());
+        ProcessoLumexo::Opcoes o;
+        o.prefixo = prefixo;
+        const ProcessoLumexo::Execucao e = ProcessoLumexo::roda(args, o);
+        m_saida = e.tudo();
+        return e.status;
     }
     QStringList lote(const QString &pasta) const
     {
@@ -122,11 +109,9 @@ TEST_F(LoteTeste, MortoEmMomentosAoAcasoNaoDeixaMeiaNotaEARetomadaPostaCadaUmaUm
 {
     QRandomGenerator sorteio(20240515);
     for (int k = 0; k < 4 && !pendentes(nfe).isEmpty(); ++k) {
-        QProcess p;
-        comeca(p, lote(nfe));
-        p.waitForFinished(200 + int(sorteio.bounded(900)));
-        p.kill();
-        p.waitForFinished(10000);
+        ProcessoLumexo p(lote(nfe));
+        p.esperaFim(200 + int(sorteio.bounded(900)));
+        p.mata();
         const QStringList falhas = confere(false);
         EXPECT_TRUE(falhas.isEmpty()) << "após a morte " << k << ":\n" << falhas.join('\n').toStdString();
     }
@@ -142,13 +127,10 @@ TEST_F(LoteTeste, DuasEstacoesComPastasDiferentesPostamTudoUmaVez)
     const QStringList arquivos = pendentes(nfe);
     for (int i = 0; i < arquivos.size(); i += 2)
         ASSERT_TRUE(QFile::rename(nfe + '/' + arquivos[i], outra + '/' + arquivos[i]));
-    QProcess a, b;
-    comeca(a, lote(nfe));
-    comeca(b, lote(outra));
-    ASSERT_TRUE(a.waitForFinished(600000));
-    ASSERT_TRUE(b.waitForFinished(600000));
-    EXPECT_EQ(a.exitCode(), 0) << a.readAll().toStdString();
-    EXPECT_EQ(b.exitCode(), 0) << b.readAll().toStdString();
+    ProcessoLumexo a(lote(nfe)), b(lote(outra));
+    const ProcessoLumexo::Execucao ea = a.termina(), eb = b.termina();
+    EXPECT_EQ(ea.status, 0) << ea.tudo().toStdString();
+    EXPECT_EQ(eb.status, 0) << eb.tudo().toStdString();
     const QStringList falhas = confere(true);
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
     EXPECT_TRUE(pendentes(nfe).isEmpty() && pendentes(outra).isEmpty());
