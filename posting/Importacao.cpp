@@ -191,7 +191,7 @@ void TImportacao::verificaDuplicata()
     // A header without a key (typed into the ERP) is replaced as before.
     const TRegistro existente = m_p.LeNotaC();
     m_dm.NotaC.Close();
-    const QString outra = existente.texto(QStringLiteral("Chave_Acesso_NFe")).trimmed();
+    const QString outra = existente.vazio() ? QString() : existente.texto(QStringLiteral("Chave_Acesso_NFe")).trimmed();
     if (!outra.isEmpty() && outra != chave)
         throw ENotaExistente(QStringLiteral("Nota já existe no sistema: a empresa %1 já tem a nota %2 série %3 com a chave de acesso %4; "
                                             "este arquivo tem a chave %5.\r\nFaça a exclusão antes de importar novamente")
