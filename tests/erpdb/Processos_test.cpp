@@ -14,7 +14,7 @@ protected:
     void SetUp() override
     {
         ErpTemporario::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         TSessaoErp s;
         s.abreConfigurado(m_pasta);
