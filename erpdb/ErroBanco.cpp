@@ -1,6 +1,7 @@
 #include "erpdb/ErroBanco.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 bool EDBEngineError::EhConflitoDeTrava() const
 {
@@ -129,6 +130,10 @@ EDBEngineError dePostgres(const QSqlError &erro, const QString &contexto)
         detalhe = erro.driverText().trimmed();
     // The server's first line only ("ERROR:  ..."), without the position marks.
     detalhe = detalhe.section(u'\n', 0, 0).remove(QStringLiteral("ERROR:")).trimmed();
+    // A refused connection's text quotes what was typed (a parameter's value, a user name): never
+    // repeated, the parameters' names are enough to find it.
+    if (contexto.startsWith(QLatin1String("conectar")))
+        detalhe.replace(QRegularExpression(QStringLiteral("\"[^\"]*\"")), QStringLiteral("\"…\""));
     if (contexto.startsWith(QLatin1String("conectar")))
         return EDBEngineError(QStringLiteral("Não foi possível %1: o servidor recusou a conexão ou não respondeu (confira endereço, "
                                              "porta, banco e usuário na configuração, e a senha em PGPASSWORD ou ~/.pgpass). (%2)")

@@ -325,14 +325,14 @@ TCarregaArquivos::TInicioLote TCarregaArquivos::ExecutaLote(const TOpcoesLote &o
             Log().Texto().Simples(QStringLiteral("Importando %1 de %2").arg(k).arg(n));
             Log().Texto().Simples(QStringLiteral("XML  - ") + e.ArquivoXML);
             TResultadoArquivo resultado;
-            if (opcoes.Arquivos.isEmpty() && !QFileInfo::exists(caminho)) {
+            if (opcoes.Arquivos.isEmpty() && !info.exists() && !info.isSymLink()) {
                 // Listed, then moved away by another station's batch on the same folder.
                 const QString motivo = QStringLiteral("O arquivo já não está na pasta: outro processo o moveu ou apagou depois que o lote "
                                                       "começou; não foi importado por este lote.");
                 Log().Texto().Atencao(motivo);
                 if (observador) {
                     observador->ArquivoCarregado(caminho, p);
-                    observador->ArquivoConcluido(caminho, {TSituacaoArquivo::Recusado, motivo});
+                    observador->ArquivoConcluido(caminho, {TSituacaoArquivo::Erro, motivo});
                 }
                 continue;
             }

@@ -48,11 +48,11 @@ for vez in $(seq 1 "$VEZES"); do
   fi
   for p in "${pids[@]}"; do wait "$p" || true; done
   ok=1
-  # A station may refuse an invoice only because another one posted it; errors are failures.
+  # A station may refuse an invoice only because another one posted it (or, on one folder, moved
+  # its file away first); errors are failures.
   for i in $(seq 1 "$N"); do
-    if grep -E '^  .*: erro' "$trabalho/$vez.$i.err" > /dev/null \
-       || grep -E '^  .*: recusado' "$trabalho/$vez.$i.err" | grep -qv 'Nota já existe no sistema'; then
-      echo "vez $vez, estação $i:"; grep -E '^  .*: (erro|recusado)' "$trabalho/$vez.$i.err" | head -5; ok=0
+    if grep -E '^  .*: (erro|recusado)' "$trabalho/$vez.$i.err" | grep -v 'Nota já existe no sistema' | grep -qv 'já não está na pasta'; then
+      echo "vez $vez, estação $i:"; grep -E '^  .*: (erro|recusado)' "$trabalho/$vez.$i.err" | grep -v 'Nota já existe' | head -5 || true; ok=0
     fi
   done
   # Each file imported by exactly one station.

@@ -324,6 +324,7 @@ TEST_F(Lote, StatusDeSaida)
         {"arquivo inexistente", {"--drive", erp, "--ini", ini, "--seco", dir.path() + "/nada.xml"}, 1},
         {"unidade e servidor", {"--drive", erp, "--conexao", "host=/nada dbname=erp", "--pasta", nfe, "--seco"}, 2},
         {"senha na conexão", {"--conexao", "host=/nada dbname=erp password=segredo", "--pasta", nfe, "--seco"}, 2},
+        {"valor recusado pela conexão", {"--conexao", "host=/nada dbname=erp sslmode=segredo", "--pasta", nfe, "--seco"}, 2},
         {"servidor inalcançável", {"--conexao", "host=" + dir.path() + "/nada dbname=erp", "--ini", ini, "--pasta", nfe, "--seco"}, 2},
     };
     for (const auto &c : casos) {
