@@ -16,6 +16,7 @@
 #include "model/Valida.h"
 #include "nfe/CarregaArquivoNFe.h"
 #include "nfe/NFeRTXT.h"
+#include "nfe/ValidaNFe.h"
 #include "staging/CasaCadastros.h"
 #include "staging/CasaItens.h"
 #include "staging/ContextoMapeamento.h"
@@ -167,6 +168,18 @@ bool TPreparacao::carregaDocumentos(const QByteArray &bytes, const QString &cami
     return carregou;
 }
 
+QString TPreparacao::valoresImpossiveis(const QByteArray &bytes)
+{
+    if (!TNFeRTXT::PareceTxt(bytes))
+        if (const QString erro = ValidaNFe::ErroDeXml(bytes); !erro.isEmpty())
+            return erro;
+    QStringList problemas;
+    TNotasFiscais &notas = Estado.NotasFiscais;
+    for (int i = 0; i < notas.Count(); ++i)
+        problemas += ValidaNFe::Problemas(notas[i].NFe);
+    return problemas.join(u' ');
+}
+
 bool TPreparacao::CarregaNotaFiscal(const QString &caminho)
 {
     m_carga = {};
@@ -206,6 +219,9 @@ bool TPreparacao::CarregaNotaFiscal(const QString &caminho)
     if (!carregou)
         return recusa(u8(kSemItens), u8(kSemItensLote));
     TNotasFiscais &notas = Estado.NotasFiscais;
+    // Values a valid NF-e cannot hold: refused before anything is registered for the file.
+    if (const QString problema = valoresImpossiveis(bytes); !problema.isEmpty())
+        return recusa(u8(kInvalido) + QStringLiteral("\r\n") + problema, u8(kInvalidoLote) + problema);
     TNFe &nfe = notas[0].NFe;
 
     // 5. The exit time, from the loaded document whatever its layout.
