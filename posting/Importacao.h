@@ -45,6 +45,8 @@ public:
 
 private:
     void posta();
+    // Undoes the stock of an earlier posting of the invoice and drops its rows this one replaces.
+    void estornaPostagemAnterior();
     void gravaItens();
     void gravaReferenciados();
     void gravaParcelas();
