@@ -5,3 +5,5 @@
 int ComandoLer(const QStringList &args);
 int ComandoErp(const QStringList &args);
 int ComandoLote(const QStringList &args);
+// lumexo nota excluir
+int ComandoNota(const QStringList &args);

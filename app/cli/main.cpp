@@ -18,6 +18,9 @@ const Comando kComandos[] = {
             "  erp demo PASTA        cria um ERP de demonstração e uma pasta de notas de exemplo (lumexo erp para as opções)", &ComandoErp},
     {"lote", "lote [--drive D] [--ini ARQ] [--pasta PASTA] [--json REL] [--seco] [ARQUIVO...]\n"
              "                        importa sem perguntas os arquivos de NF-e da pasta (lote sem janela)", &ComandoLote},
+    // Deleting a posted invoice.
+    {"nota", "nota excluir [--drive D] [--seco] CHAVE | EMPRESA NUMERO SERIE\n"
+             "                        exclui do ERP uma nota importada, estornando caixa, contas e estoque", &ComandoNota},
 };
 
 void mostraAjuda(QTextStream &out)
