@@ -39,7 +39,7 @@ const Faixa *faixaDe(QStringView nome)
 
 QString numeroTexto(double v)
 {
-    return std::isfinite(v) ? QString::number(v, 'f', 4) : QString::number(v);
+    return std::isfinite(v) && std::fabs(v) < 1e15 ? QString::number(v, 'f', 4) : QString::number(v, 'g', 6);
 }
 
 // Walks the document model (see NFe.h) checking every number it holds.

@@ -214,8 +214,9 @@ bool TPreparacao::CarregaNotaFiscal(const QString &caminho)
     } catch (const ELumexo &e) {
         falhaLeitura = e.Message();
     }
+    // The reader's reason goes with the refusal, so that a batch's report says why.
     if (!falhaLeitura.isEmpty())
-        return recusa(u8(kInvalido), u8(kInvalidoLote), falhaLeitura);
+        return recusa(u8(kInvalido) + QStringLiteral("\r\n") + falhaLeitura, u8(kInvalidoLote) + falhaLeitura);
     if (!carregou)
         return recusa(u8(kSemItens), u8(kSemItensLote));
     TNotasFiscais &notas = Estado.NotasFiscais;

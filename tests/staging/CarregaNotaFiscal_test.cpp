@@ -263,9 +263,9 @@ TEST_F(CarregaNotaFiscal, TxtEntraPelaMesmaRegraDoCarregador)
     QByteArray quebrado = txt;
     quebrado.replace("N02|0|00|3|10.00|18.0000|1.80|", "N02|0|00|3|dez reais|18.0000|1.80|");
     EXPECT_FALSE(carrega(grava("quebrado.xml", quebrado)));
-    EXPECT_EQ(prep.UltimaCarga().Motivo, u8("Arquivo inválido, não carregado ! "));
-    EXPECT_EQ(linhasCom(u8("Erro   : Arquivo inválido, não carregado ! ")).size(), 1) << log();
-    EXPECT_FALSE(linhasCom("Erro ao ler o campo").isEmpty()) << log(); // the reader's reason, beside the refusal
+    // The reader's reason goes with the refusal.
+    EXPECT_TRUE(prep.UltimaCarga().Motivo.startsWith(u8("Arquivo inválido, não carregado ! Erro ao ler o campo"))) << prep.UltimaCarga().Motivo.toStdString();
+    EXPECT_EQ(linhasCom(u8("Erro   : Arquivo inválido, não carregado ! Erro ao ler o campo")).size(), 1) << log();
 }
 
 // The exit time comes from the loaded document: bare NFe, nfeProc, layout 2.00 and TXT alike.
