@@ -2,9 +2,30 @@
 
 #include <cmath>
 
+#include "core/Erro.h"
+
+namespace {
+// The fixed point's range in ten-thousandths.
+int64_t confere(__int128 v)
+{
+    if (v > INT64_MAX || v < INT64_MIN)
+        Currency::foraDaFaixa();
+    return static_cast<int64_t>(v);
+}
+}
+
+void Currency::foraDaFaixa()
+{
+    throw ELumexo(QStringLiteral("Valor monetário fora da faixa suportada (até 922 trilhões)."));
+}
+
 Currency Currency::fromDouble(double v)
 {
-    return fromRaw(static_cast<int64_t>(std::llround(v * 10000.0)));
+    const double escalado = std::round(v * 10000.0);
+    // 2^63 is exactly representable; anything at or beyond it (or NaN) does not fit.
+    if (!std::isfinite(escalado) || escalado >= 9223372036854775808.0 || escalado < -9223372036854775808.0)
+        foraDaFaixa();
+    return fromRaw(static_cast<int64_t>(escalado));
 }
 
 std::optional<Currency> Currency::parse(QStringView text)
@@ -45,7 +66,7 @@ std::optional<Currency> Currency::parse(QStringView text)
         frac *= 10;
         ++fracDigits;
     }
-    int64_t raw = whole * 10000 + frac + (roundUp ? 1 : 0);
+    const int64_t raw = whole * 10000 + frac + (roundUp ? 1 : 0);
     return fromRaw(negative ? -raw : raw);
 }
 
@@ -75,7 +96,7 @@ Currency Currency::operator*(Currency o) const
 {
     const __int128 p = static_cast<__int128>(m_raw) * o.m_raw;
     const __int128 q = p >= 0 ? (p + 5000) / 10000 : (p - 5000) / 10000;
-    return fromRaw(static_cast<int64_t>(q));
+    return fromRaw(confere(q));
 }
 
 Currency Currency::operator/(Currency o) const
@@ -87,5 +108,5 @@ Currency Currency::operator/(Currency o) const
     const __int128 r = n % o.m_raw;
     if (r != 0 && 2 * (r < 0 ? -r : r) >= (o.m_raw < 0 ? -o.m_raw : o.m_raw))
         q += ((n < 0) != (o.m_raw < 0)) ? -1 : 1;
-    return fromRaw(static_cast<int64_t>(q));
+    return fromRaw(confere(q));
 }

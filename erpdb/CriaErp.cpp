@@ -39,6 +39,8 @@ const QList<Indice> &indices()
         {"N_VENDAS", "ESTADOS", {QStringLiteral("Codigo_UF")}},
         {"N_VENDAS", "NOTAC", {QStringLiteral("Chave_Acesso_NFe")}},
         {"N_CTACOR", "MOVCONT", {QStringLiteral("Codigo da Empresa"), QStringLiteral("Tipo do Documento"), QStringLiteral("Numero do Documento")}},
+        // The cash reversal finds an invoice's movements by document whatever account's company they carry.
+        {"N_CTACOR", "MOVCONT", {QStringLiteral("Numero do Documento"), QStringLiteral("Tipo do Documento")}},
         {"N_CTAREC", "DUPLIC", {QStringLiteral("Codigo da Empresa"), QStringLiteral("Tipo Docto Gerador"), QStringLiteral("Numero Docto Gerador")}},
         {"N_CTAPAG", "TITULOS", {QStringLiteral("Codigo da Empresa"), QStringLiteral("Codigo do Documento"), QStringLiteral("Lancamento Gerador")}},
         // The reversal of receivables finds an invoice's duplicate by the invoice's number.

@@ -322,15 +322,27 @@ int TLeitor::rInteiro(QStringView tag, QStringView tagParar)
     for (QChar ch : c)
         if (ch >= u'0' && ch <= u'9')
             digitos += ch;
+    if (digitos.isEmpty())
+        return 0;
     bool ok = false;
     const int v = digitos.toInt(&ok);
-    return ok ? v : 0;
+    // A number too large for the field is an impossible value, never a zero.
+    if (!ok)
+        throw ELumexo(QStringLiteral("Tag <%1> com número inteiro fora da faixa: %2").arg(tag.toString(), Apara(c).toString()));
+    return v;
 }
 
 double TLeitor::rDecimal(QStringView tag, QStringView tagParar)
 {
+    const QStringView c = conteudo(tag, tagParar);
     double v = 0;
-    return ConverteDecimal(conteudo(tag, tagParar), v) ? v : 0.0;
+    if (ConverteDecimal(c, v))
+        return v;
+    // Blanks alone are an empty element; anything else that is not a finite number ("abc",
+    // "Infinity", "nan", "1e999") is refused rather than read as zero.
+    if (Apara(c).isEmpty())
+        return 0.0;
+    throw ELumexo(QStringLiteral("Tag <%1> com valor que não é um número: %2").arg(tag.toString(), Apara(c).toString()));
 }
 
 TDateTime TLeitor::rData(TpcnTipoCampo tipo, QStringView tag, QStringView tagParar)

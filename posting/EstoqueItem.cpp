@@ -1,6 +1,7 @@
 #include "posting/EstoqueItem.h"
 
 #include "core/Log.h"
+#include "erpdb/VarreduraErp.h"
 #include "posting/RegrasLancamento.h"
 
 using ValoresPostagem::texto;
@@ -40,30 +41,83 @@ void TEstoqueItem::Atualiza_Estoque_Item()
         avisaNaoMovido(codigo);
         return;
     }
+    if (!m_p.Edita(s)) {
+        avisaNaoMovido(codigo);
+        return;
+    }
+    movimenta(ValoresPostagem::numero(item.Value(QStringLiteral("Quantidade"))), m_p.C(QStringLiteral("Tipo_Movimento_Estoque")) == QLatin1String("E"));
+    if (!m_p.Salva(s)) {
+        s.Cancel();
+        avisaNaoMovido(codigo);
+    }
+}
+
+void TEstoqueItem::movimenta(double quantidade, bool entrada)
+{
+    TTabelaErp &s = m_p.dm.SdEstq;
     const double saldo = ValoresPostagem::numero(s.Value(QStringLiteral("Saldo Atual")));
     const Currency custo = ValoresPostagem::moeda(s.Value(QStringLiteral("Custo Total Atual")));
     // A zero quantity on hand has no average cost: the last unit cost stands in for it.
     Currency medio = saldo != 0.0 ? Currency::fromDouble(custo.toDouble() / saldo) : Currency();
     if (medio.isZero())
         medio = ValoresPostagem::moeda(s.Value(QStringLiteral("Ultimo Custo Atual")));
-
-    if (!m_p.Edita(s)) {
-        avisaNaoMovido(codigo);
-        return;
-    }
-    const double quantidade = ValoresPostagem::numero(item.Value(QStringLiteral("Quantidade")));
     const Currency movido = Currency::fromDouble(quantidade * medio.toDouble());
-    const bool entrada = m_p.C(QStringLiteral("Tipo_Movimento_Estoque")) == QLatin1String("E");
     const double novoSaldo = entrada ? saldo + quantidade : saldo - quantidade;
     const Currency novoCusto = entrada ? custo + movido : custo - movido;
     s.SetValue(QStringLiteral("Saldo Atual"), novoSaldo);
     s.SetValue(QStringLiteral("Custo Total Atual"), QVariant::fromValue(novoCusto));
     if (novoSaldo != 0.0 && novoCusto.toDouble() / novoSaldo > 0.0)
         s.SetValue(QStringLiteral("Ultimo Custo Atual"), QVariant::fromValue(Currency::fromDouble(novoCusto.toDouble() / novoSaldo)));
-    if (!m_p.Salva(s)) {
-        s.Cancel();
-        avisaNaoMovido(codigo);
+}
+
+std::optional<QString> TEstoqueItem::EstornaEstoqueNota(const QString &Empresa, const QString &Numero, const QString &Serie,
+                                                       const TRegistro &notaC)
+{
+    const bool daNota = !notaC.vazio();
+    auto cabecalho = [&](const char *coluna, const char *campo) {
+        return daNota ? notaC.texto(QString::fromLatin1(coluna)) : m_p.C(QString::fromLatin1(campo));
+    };
+    auto dataCabecalho = [&](const char *coluna, const char *campo) {
+        return daNota ? notaC.data(QString::fromLatin1(coluna)) : m_p.CData(QString::fromLatin1(campo));
+    };
+    if (cabecalho("Atualiza Estoque", "Atualiza_Estoque") != QLatin1String("S"))
+        return std::nullopt;
+    const bool entrada = cabecalho("Tipo Movimento Estoque", "Tipo_Movimento_Estoque") == QLatin1String("E");
+    // The month the posting moved: the exit date's, else the emission's (a new balance row's).
+    QDate data = dataCabecalho("Data de Saida", "Data_de_Saida");
+    if (!data.isValid())
+        data = dataCabecalho("Data de Emissao", "Data_de_Emissao");
+    const QString mes = data.isValid() ? data.toString(QStringLiteral("MM")) : QString();
+    const QString ano = data.isValid() ? data.toString(QStringLiteral("yyyy")) : QString();
+
+    struct Movido {
+        QString codigo;
+        double quantidade;
+    };
+    QList<Movido> movidos;
+    TTabelaErp &i = m_p.dm.NotaI;
+    abre(i);
+    TVarreduraErp itens(i, QStringLiteral("Codigo da Empresa;Numero do Documento;Serie do Documento"), {Empresa, Numero, Serie});
+    while (itens.Proxima()) {
+        const QString codigo = texto(i.Value(QStringLiteral("Codigo do Item")));
+        if (!codigo.isEmpty() && !RegrasLancamento::tipoItemSemEstoque(texto(i.Value(QStringLiteral("Tipo do Item")))))
+            movidos.append({codigo, ValoresPostagem::numero(i.Value(QStringLiteral("Quantidade")))});
     }
+    TTabelaErp &s = m_p.dm.SdEstq;
+    abre(s);
+    for (const Movido &m : movidos) {
+        // A balance row that is gone holds nothing of this invoice to put back.
+        if (!s.FindKey({Empresa, m.codigo, ano, mes}))
+            continue;
+        if (!m_p.Edita(s))
+            return m.codigo;
+        movimenta(m.quantidade, !entrada);
+        if (!m_p.Salva(s)) {
+            s.Cancel();
+            return m.codigo;
+        }
+    }
+    return std::nullopt;
 }
 
 bool TEstoqueItem::Cria_Ficha_Estoque(const QString &Empresa, const QString &Item)

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
+#include <QSet>
 #include <optional>
 
 #include "core/Bibliot.h"
@@ -16,6 +17,8 @@
 #include "erpdb/ErroBanco.h"
 #include "erpdb/QueryErp.h"
 #include "erpdb/TransacaoErp.h"
+#include "erpdb/VarreduraErp.h"
+#include "model/Espera.h"
 #include "posting/ContasPagar.h"
 #include "posting/ContasReceber.h"
 #include "posting/EstoqueItem.h"
@@ -207,7 +210,9 @@ void TImportacao::posta()
         Log().Texto().Erro(QStringLiteral("Data da Saída está menor que a Data da Emissão. Verificar! "));
 
     TRegistrosNota registros(m_p);
-    std::optional<PerfilPostagem::Medida> medida(std::in_place, PerfilPostagem::Cabecalho);
+    std::optional<PerfilPostagem::Medida> medida(std::in_place, PerfilPostagem::Estorno);
+    estornaPostagemAnterior();
+    medida.emplace(PerfilPostagem::Cabecalho);
     if (m_p.EmPontoDeSalvamento([&] { return registros.GravaNotaC(); }))
         Log().Texto().Ok(QStringLiteral("NotaC gravada "));
     else
@@ -234,6 +239,43 @@ void TImportacao::posta()
     medida.emplace(PerfilPostagem::FichaCliente);
     if (!RegrasLancamento::pulaFichaCliente(m_p.Instalacao(), m_p.C(QStringLiteral("Descricao_da_Destinacao"))))
         registros.AtualizaFichaCli();
+}
+
+void TImportacao::estornaPostagemAnterior()
+{
+    const QString empresa = m_p.C(QStringLiteral("Codigo_da_Empresa"));
+    const QString numero = m_p.C(QStringLiteral("Numero_do_Documento"));
+    const QString serie = m_p.C(QStringLiteral("Serie_do_Documento"));
+    // The items of an earlier posting of this invoice are edited in place below and move their
+    // stock again: what they moved before is put back first, so stock reflects one posting.
+    if (const std::optional<QString> item = TEstoqueItem(m_p).EstornaEstoqueNota(empresa, numero, serie, m_p.LeNotaC()))
+        throw ELumexo(QStringLiteral("Estoque do Item ") + *item
+                      + QStringLiteral(" não foi estornado. Liberar conflitos com outros usuários ! "));
+    // Rows of the earlier posting that this one does not write again would stay behind it.
+    auto chave = [](const QVariant &v, bool numerica) { return numerica ? QString::number(ValoresPostagem::inteiro(v)) : texto(v); };
+    auto chaves = [&](TDataSet &ds, const QString &campo, bool numerica) {
+        QSet<QString> valores;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            valores.insert(chave(ds.Value(campo), numerica));
+        return valores;
+    };
+    const struct {
+        TTabelaErp &tabela;
+        QString coluna;
+        bool numerica;
+        QSet<QString> mantidas;
+    } detalhes[] = {{m_dm.NotaI, QStringLiteral("Item do Documento"), true, chaves(*m_p.nota.NotaI, QStringLiteral("Item_do_Documento"), true)},
+                    {m_dm.NotaR, QStringLiteral("Sequencia"), true, chaves(*m_p.nota.NotaR, QStringLiteral("Sequencia"), true)},
+                    {m_dm.NotaV, QStringLiteral("Sequencia"), false, chaves(*m_p.nota.NotaV, QStringLiteral("Sequencia"), false)}};
+    for (const auto &d : detalhes) {
+        TPostagem::Abre(d.tabela);
+        TVarreduraErp linhas(d.tabela, QStringLiteral("Codigo da Empresa;Numero do Documento;Serie do Documento"), {empresa, numero, serie});
+        while (linhas.Proxima())
+            if (!d.mantidas.contains(chave(d.tabela.Value(d.coluna), d.numerica)) && !m_p.Exclui(d.tabela))
+                throw ELumexo(QStringLiteral("Não foi possível excluir a linha anterior ") + texto(d.tabela.Value(d.coluna))
+                              + QStringLiteral(" da tabela ") + d.tabela.TableName()
+                              + QStringLiteral(". Liberar conflitos com outros usuários ! "));
+    }
 }
 
 void TImportacao::gravaItens()

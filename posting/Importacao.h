@@ -48,6 +48,8 @@ public:
 private:
     void verificaDuplicata();
     void posta();
+    // Undoes the stock of an earlier posting of the invoice and drops its rows this one replaces.
+    void estornaPostagemAnterior();
     void gravaItens();
     void gravaReferenciados();
     void gravaParcelas();

@@ -163,20 +163,26 @@ bool TMovimentoCaixa::estorna(const char *tipoLancamento, const QString &tipoSal
     const TRegistro notaC = m_p.LeNotaC();
     if (notaC.vazio())
         return true;
-    const QDate emissao = notaC.data(QStringLiteral("Data de Emissao"));
+    const QString empresa = notaC.texto(QStringLiteral("Codigo da Empresa"));
     TTabelaErp &m = m_p.dm.MovCont;
     if (!m.Active())
         m.Open();
-    TVarreduraErp varredura(m, QStringLiteral("Codigo da Empresa;Tipo do Documento;Numero do Documento"),
-                            {notaC.texto(QStringLiteral("Codigo da Empresa")), notaC.texto(QStringLiteral("Tipo do Documento")),
-                             notaC.texto(QStringLiteral("Numero do Documento"))});
+    // A movement carries the cash account's company in "Codigo da Empresa" and the invoice's in
+    // "Empresa Gerador": it is found by what was written, the company column serving only rows
+    // written without a generating company.
+    TVarreduraErp varredura(m, QStringLiteral("Tipo do Documento;Numero do Documento"),
+                            {notaC.texto(QStringLiteral("Tipo do Documento")), notaC.texto(QStringLiteral("Numero do Documento"))});
     while (varredura.Proxima()) {
         if (texto(m.Value(QStringLiteral("Tipo do Lancamento"))) != QLatin1String(tipoLancamento)
             || !sistemaRemovivel(texto(m.Value(QStringLiteral("Sistema Gerador")))))
             continue;
+        const QString gerador = texto(m.Value(QStringLiteral("Empresa Gerador")));
+        if (gerador.isEmpty() ? texto(m.Value(QStringLiteral("Codigo da Empresa"))) != empresa : gerador != empresa)
+            continue;
         const QString numero = texto(m.Value(kNumeroLancamento));
+        // The balance of the month the movement went into, not the month of a re-posted date.
         if (!AtualizaSaldoConta(texto(m.Value(QStringLiteral("Codigo da Conta"))), tipoSaldo,
-                                ValoresPostagem::moeda(m.Value(QStringLiteral("Valor"))), emissao))
+                                ValoresPostagem::moeda(m.Value(QStringLiteral("Valor"))), ValoresPostagem::data(m.Value(QStringLiteral("Data")))))
             continue;
         if (!m.FindKey({numero}) || !m_p.Exclui(m))
             return false;

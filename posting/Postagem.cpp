@@ -1,5 +1,7 @@
 #include "posting/Postagem.h"
 
+#include <algorithm>
+
 #include "core/Log.h"
 #include "core/UiPort.h"
 #include "erpdb/ErroBanco.h"
@@ -116,6 +118,11 @@ QList<TRegistro> TPostagem::LeNotaV(const TRegistro &notaC)
             break;
         linhas.append(TRegistro::Le(v));
     }
+    // The key holds "Sequencia" as text ("1", "10", "2"): installments follow their number, so
+    // suffixes and payable numbers keep the installments' order from the tenth on.
+    std::stable_sort(linhas.begin(), linhas.end(), [](const TRegistro &a, const TRegistro &b) {
+        return a.texto(QStringLiteral("Sequencia")).trimmed().toInt() < b.texto(QStringLiteral("Sequencia")).trimmed().toInt();
+    });
     return linhas;
 }
 

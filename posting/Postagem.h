@@ -61,7 +61,7 @@ public:
     bool LocalizaNotaC();
     // The ERP header row of the staged invoice; empty when absent.
     TRegistro LeNotaC();
-    // The ERP installment rows of the invoice (NOTAV, key order).
+    // The ERP installment rows of the invoice (NOTAV) in numeric order of "Sequencia".
     QList<TRegistro> LeNotaV(const TRegistro &notaC);
     // The company's P_FATURA row; empty when absent.
     TRegistro LeP_Fatura();

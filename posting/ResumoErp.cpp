@@ -61,7 +61,8 @@ QStringList TResumoErp::Diferenca(const TResumoErp &antes) const
         for (const Tabela &a : antes.tabelas)
             if (a.nome == t.nome)
                 anterior = a.linhas;
-        l << QStringLiteral("  %1 %2 (+%3)").arg(t.nome, -9).arg(t.linhas, 7).arg(t.linhas - anterior);
+        const int mudou = t.linhas - anterior;
+        l << QStringLiteral("  %1 %2 (%3%4)").arg(t.nome, -9).arg(t.linhas, 7).arg(mudou < 0 ? QString() : QStringLiteral("+")).arg(mudou);
     }
     l << QStringLiteral("Estoque movido (soma dos saldos): %1").arg(QString::number(estoque - antes.estoque, 'f', 4));
     l << QStringLiteral("Caixa lançado (movimentos): R$ %1").arg(moeda(movimentos - antes.movimentos));

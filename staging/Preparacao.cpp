@@ -16,6 +16,7 @@
 #include "model/Valida.h"
 #include "nfe/CarregaArquivoNFe.h"
 #include "nfe/NFeRTXT.h"
+#include "nfe/ValidaNFe.h"
 #include "staging/CasaCadastros.h"
 #include "staging/CasaItens.h"
 #include "staging/ContextoMapeamento.h"
@@ -168,6 +169,18 @@ bool TPreparacao::carregaDocumentos(const QByteArray &bytes, const QString &cami
     return carregou;
 }
 
+QString TPreparacao::valoresImpossiveis(const QByteArray &bytes)
+{
+    if (!TNFeRTXT::PareceTxt(bytes))
+        if (const QString erro = ValidaNFe::ErroDeXml(bytes); !erro.isEmpty())
+            return erro;
+    QStringList problemas;
+    TNotasFiscais &notas = Estado.NotasFiscais;
+    for (int i = 0; i < notas.Count(); ++i)
+        problemas += ValidaNFe::Problemas(notas[i].NFe);
+    return problemas.join(u' ');
+}
+
 bool TPreparacao::CarregaNotaFiscal(const QString &caminho)
 {
     m_carga = {};
@@ -202,11 +215,15 @@ bool TPreparacao::CarregaNotaFiscal(const QString &caminho)
     } catch (const ELumexo &e) {
         falhaLeitura = e.Message();
     }
+    // The reader's reason goes with the refusal, so that a batch's report says why.
     if (!falhaLeitura.isEmpty())
-        return recusa(u8(kInvalido), u8(kInvalidoLote), falhaLeitura);
+        return recusa(u8(kInvalido) + QStringLiteral("\r\n") + falhaLeitura, u8(kInvalidoLote) + falhaLeitura);
     if (!carregou)
         return recusa(u8(kSemItens), u8(kSemItensLote));
     TNotasFiscais &notas = Estado.NotasFiscais;
+    // Values a valid NF-e cannot hold: refused before anything is registered for the file.
+    if (const QString problema = valoresImpossiveis(bytes); !problema.isEmpty())
+        return recusa(u8(kInvalido) + QStringLiteral("\r\n") + problema, u8(kInvalidoLote) + problema);
     TNFe &nfe = notas[0].NFe;
 
     // 5. The exit time, from the loaded document whatever its layout.

@@ -63,6 +63,8 @@ public:
 private:
     bool recusa(const QString &textoUnico, const QString &textoLote, const QString &detalhe = QString());
     bool erroDeArquivo(const QString &mensagem);
+    // Why the loaded file cannot be a valid NF-e (not well-formed, impossible values); empty when sound.
+    QString valoresImpossiveis(const QByteArray &bytes);
     bool carregaDocumentos(const QByteArray &bytes, const QString &caminho);
     void completaEmpresa(const TNFe &nfe);
 

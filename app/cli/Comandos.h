@@ -16,3 +16,5 @@ void UsoLote(QTextStream &out);
 int ComandoErpMigrar(const QStringList &args);
 int ComandoParadox(const QStringList &args);
 int ComandoDanfe(const QStringList &args);
+// lumexo nota excluir
+int ComandoNota(const QStringList &args);

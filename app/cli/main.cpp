@@ -32,6 +32,9 @@ const Comando kComandos[] = {
     // Legacy tables: reading one, and the migration (erp migrar, dispatched by ComandoErp).
     {"paradox", "paradox ARQUIVO.db [--json SAIDA]\n"
                 "                        mostra uma tabela do ERP antigo (cabeçalho e registros em JSON)", &ComandoParadox},
+    // Deleting a posted invoice.
+    {"nota", "nota excluir [--drive D] [--seco] CHAVE | EMPRESA NUMERO SERIE\n"
+             "                        exclui do ERP uma nota importada, estornando caixa, contas e estoque", &ComandoNota},
 };
 
 void mostraAjuda(QTextStream &out)

@@ -68,11 +68,12 @@ TEST(EntradasRuins, ValoresMalFormados)
         bool falha;
     };
     const Caso casos[] = {
-        {"<vProd>10.00</vProd>", "<vProd>1.000,00</vProd>", false},   // reads 0
-        {"<vProd>10.00</vProd>", "<vProd>NaN</vProd>", false},
-        {"<vProd>10.00</vProd>", "<vProd>1e999</vProd>", false},       // does not convert: 0
+        // A number that does not convert is refused, never read as zero.
+        {"<vProd>10.00</vProd>", "<vProd>1.000,00</vProd>", true},
+        {"<vProd>10.00</vProd>", "<vProd>NaN</vProd>", true},
+        {"<vProd>10.00</vProd>", "<vProd>1e999</vProd>", true},
         {"<vProd>10.00</vProd>", "<vProd>-9e20</vProd>", true},        // beyond the money range
-        {"<nNF>123</nNF>", "<nNF>99999999999999</nNF>", false},
+        {"<nNF>123</nNF>", "<nNF>99999999999999</nNF>", true},
         {"<dVenc>2019-06-01</dVenc>", "<dVenc>2019-06</dVenc>", true},
         {"<dVenc>2019-06-01</dVenc>", "<dVenc>0000-00-00</dVenc>", true},
         {"<xNome>FULANO DE TAL</xNome>", "<xNome>&#xZZ;</xNome>", true},

@@ -150,14 +150,12 @@ TEST(Leitor, CampoConverteConformeOTipo)
         {"<v>20190502102030</v>", tcDatHorCFe, Quando(2019, 5, 2, 10, 20, 30)},
         {"<v>10.50</v>", tcDe2, 10.5},
         {"<v>10,50</v>", tcDe2, 10.5},
-        {"<v>1.010,50</v>", tcDe2, 0.0},
         {"<v> -3.25 </v>", tcDe4, -3.25},
         {"<v>1e2</v>", tcDe10, 100.0},
-        {"<v>abc</v>", tcDe2, 0.0},
+        {"<v>   </v>", tcDe2, 0.0},
         {"<v>1.5</v>", tcInt, 15},
         {"<v>-7</v>", tcInt, 7},
         {"<v>x</v>", tcInt, 0},
-        {"<v>99999999999</v>", tcInt, 0},
         {"<v>A &amp;amp; B</v>", tcStr, QStringLiteral("A &amp; B")},
         {"<v>&#xC7;A</v>", tcStr, QStringLiteral("\u00c7A")},
         {"<v>&#x4142;</v>", tcStr, QStringLiteral("AB")},
@@ -191,6 +189,10 @@ TEST(Leitor, CampoComConteudoInvalidoFalha)
         {"<v>2019-1-1</v>", tcDat},         {"<v>2019-01-01T25:00:00</v>", tcDatHor},
         {"<v>2019-01-01</v>", tcDatHor},    {"<v>10:61:00</v>", tcHor},           {"<v>&#xZZ;</v>", tcStr},
         {"<v>&#x4G;</v>", tcStr},            {"<v>S</v>", tcBoolStr},              {"<v>1</v>", tcNumStr},
+        // A number the field cannot hold is an error, never a zero.
+        {"<v>abc</v>", tcDe2},              {"<v>1.010,50</v>", tcDe2},           {"<v>Infinity</v>", tcDe4},
+        {"<v>nan</v>", tcDe10},             {"<v>1e999</v>", tcDe2},              {"<v>99999999999</v>", tcInt},
+        {"<v>4294967297</v>", tcInt},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.xml);

@@ -170,12 +170,12 @@ TEST_F(VendaTeste, SegundaPostagemDaMesmaNotaSubstituiOsLancamentosSemDobrar)
     EXPECT_EQ(linhas("N_VENDAS", "DUPC").size(), 1);
     EXPECT_EQ(linhas("N_VENDAS", "DUPNF").size(), 1);
     EXPECT_EQ(linhas("N_VENDAS", "DUPI").size(), 2);
-    // The invoice rows are edited in place; stock moves again, as every posting of an item does.
+    // The invoice rows are edited in place; the stock the first posting moved was put back before
+    // it moved again, so the balances are those of one posting.
     EXPECT_EQ(linhas("N_VENDAS", "NOTAC").size(), 1);
     EXPECT_EQ(linhas("N_VENDAS", "NOTAI").size(), 2);
     EXPECT_EQ(linhas("N_VENDAS", "NOTAV").size(), 3);
-    ASSERT_EQ(m.value("SDESTQ").alteradas.size(), 2);
-    EXPECT_TRUE(TemColunas(m.value("SDESTQ").alteradas[0], {{"Saldo Atual", 6.0}, {"Custo Total Atual", moeda(30)}}));
+    EXPECT_FALSE(m.contains("SDESTQ"));
 }
 
 TEST_F(VendaTeste, ReceberJaBaixadoNaoEhEstornadoNemDuplicado)

@@ -202,7 +202,7 @@ TEST_F(CarregaArquivos, ArquivosRuinsNaoParamOLote)
     const QList<QPair<TSituacaoArquivo, QString>> esperado = {
         {TSituacaoArquivo::Recusado, u8("Arquivo näo carregado ! Näo é um XML de NF-e válido ! ")},
         {TSituacaoArquivo::Recusado, u8("Arquivo não carregado, Nota sem Itens ! ")},
-        {TSituacaoArquivo::Recusado, u8("Arquivo inválido, não carregado ! ")},
+        {TSituacaoArquivo::Recusado, u8("Arquivo inválido, não carregado ! Erro ao ler o campo qCom. Conteúdo inválido = UN")},
         {TSituacaoArquivo::Erro, QString()},
         {TSituacaoArquivo::Preparado, u8("lançamento ainda não disponível")},
         {TSituacaoArquivo::Preparado, u8("lançamento ainda não disponível")},

@@ -172,7 +172,7 @@ TEST_F(CarregaNotaFiscal, RecusasComOTextoDoSistema)
     erp.insere("N_VENDAS", "NOTAC", {{"Codigo da Empresa", "0001"}, {"Numero do Documento", "000999"}, {"Serie do Documento", "1"},
                                      {"Chave_Acesso_NFe", "35190512345678000195550010000001231000001234"}});
     Partes outraEmpresa;
-    outraEmpresa.emitente.replace("12345678000195", "99888777000166");
+    outraEmpresa.emitente.replace("12345678000195", "99888777000100");
     Partes numeroLongo;
     numeroLongo.ide.replace("<nNF>123</nNF>", "<nNF>1234567</nNF>");
     QString truncado = NfeProc();
@@ -193,7 +193,7 @@ TEST_F(CarregaNotaFiscal, RecusasComOTextoDoSistema)
         {"repetida.xml", NfeProc().toUtf8(),
          "Arquivo não carregado\r\nNota já existe no sistema\r\nFaça a exclusão antes de importar novamente",
          "Arquivo não carregado\r\nNota já existe no sistema\r\nFaça a exclusão antes de importar novamente"},
-        {"outra.xml", NfeProc(outraEmpresa, Protocolo("35190599888777000166550010000001231000001234")).toUtf8(),
+        {"outra.xml", NfeProc(outraEmpresa, Protocolo("35190599888777000100550010000001231000001234")).toUtf8(),
          "Arquivo não carregado\r\nEmpresa emitente não encontrada na tabela EMPRESAS!\r\nContactar suporte da Tarvo.",
          "Arquivo não carregado\r\nEmpresa emitente não encontrada na tabela EMPRESAS!\r\nContactar suporte da Tarvo."},
         {"longo.xml", NfeProc(numeroLongo, Protocolo("35190512345678000195550011234567001000001234")).toUtf8(),
@@ -266,9 +266,9 @@ TEST_F(CarregaNotaFiscal, TxtEntraPelaMesmaRegraDoCarregador)
     QByteArray quebrado = txt;
     quebrado.replace("N02|0|00|3|10.00|18.0000|1.80|", "N02|0|00|3|dez reais|18.0000|1.80|");
     EXPECT_FALSE(carrega(grava("quebrado.xml", quebrado)));
-    EXPECT_EQ(prep.UltimaCarga().Motivo, u8("Arquivo inválido, não carregado ! "));
-    EXPECT_EQ(linhasCom(u8("Erro   : Arquivo inválido, não carregado ! ")).size(), 1) << log();
-    EXPECT_FALSE(linhasCom("Erro ao ler o campo").isEmpty()) << log(); // the reader's reason, beside the refusal
+    // The reader's reason goes with the refusal.
+    EXPECT_TRUE(prep.UltimaCarga().Motivo.startsWith(u8("Arquivo inválido, não carregado ! Erro ao ler o campo"))) << prep.UltimaCarga().Motivo.toStdString();
+    EXPECT_EQ(linhasCom(u8("Erro   : Arquivo inválido, não carregado ! Erro ao ler o campo")).size(), 1) << log();
 }
 
 // The exit time comes from the loaded document: bare NFe, nfeProc, layout 2.00 and TXT alike.
@@ -364,21 +364,20 @@ TEST_F(CarregaNotaFiscal, CodigosFiscaisDosItens)
 }
 
 // Payment and installment rules: no duplicate gives one installment for the whole value; the last
-// payment entry names the form of every installment; a negative product total stays negative only
-// in the net value.
+// payment entry names the form of every installment. (A negative product total is refused as a
+// value no NF-e holds.)
 TEST_F(CarregaNotaFiscal, ParcelasEFormasDePagamento)
 {
     Partes p;
     p.cobr.clear();
     p.pag = "<pag><detPag><tPag>01</tPag><vPag>10.00</vPag></detPag><detPag><tPag>03</tPag><vPag>18.50</vPag></detPag></pag>\n";
-    p.total.replace("<vProd>30.00</vProd>", "<vProd>-30.00</vProd>");
     ASSERT_TRUE(carrega(grava("avista.xml", NfeProc(p)))) << log();
     EXPECT_EQ(cab("Tipo_de_Pagamento").toString(), "V");
     EXPECT_EQ(cab("Numero_de_Parcelas").toInt(), 0);
     EXPECT_EQ(cab("Forma_de_Pagamento").toString(), "CT");
     EXPECT_EQ(cab("Composicao_de_Dias").toString(), "0");
     EXPECT_DOUBLE_EQ(cab("Valor_Mercadoria").toDouble(), 30.0);
-    EXPECT_DOUBLE_EQ(cab("Valor_Mercadoria_Liquido").toDouble(), -31.5);
+    EXPECT_DOUBLE_EQ(cab("Valor_Mercadoria_Liquido").toDouble(), 28.5);
     ASSERT_EQ(notaV().RecordCount(), 1);
     EXPECT_EQ(valor(notaV(), 0, "Sequencia").toString(), "1");
     EXPECT_EQ(valor(notaV(), 0, "Data").toDate(), QDate(2019, 5, 2));
