@@ -21,6 +21,19 @@ function(lumexo_library name)
   endif()
 endfunction()
 
+# Sets the environment of every test that gtest_discover_tests put in the CTest list variable
+# `lista`, once CTest has discovered them. gtest_discover_tests itself cannot take a list here: its
+# PROPERTIES argument loses the escaping of ';', and CTest kept only the first variable.
+function(lumexo_test_environment lista ambiente)
+  set(_arquivo "${CMAKE_CURRENT_BINARY_DIR}/${lista}_ambiente.cmake")
+  file(WRITE "${_arquivo}"
+       "foreach(_teste IN LISTS ${lista})\n"
+       "  set_tests_properties(\"\${_teste}\" PROPERTIES ENVIRONMENT \"${ambiente}\")\n"
+       "endforeach()\n")
+  # Included after the discovery script registered above, so the list is filled by then.
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_arquivo}")
+endfunction()
+
 # One GoogleTest executable per test folder, from every *_test.cpp in it. DOIS_BANCOS registers
 # every test a second time ("pg:" prefix) for the run on the PostgreSQL test server.
 function(lumexo_tests name)
@@ -38,13 +51,18 @@ function(lumexo_tests name)
     LUMEXO_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+    TEST_LIST ${name}_LOCAIS
     DISCOVERY_TIMEOUT 60)
+  lumexo_test_environment(${name}_LOCAIS "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
   if(ARG_DOIS_BANCOS)
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
       TEST_PREFIX "pg:"
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LUMEXO_TESTE_BANCO=postgresql"
+      TEST_LIST ${name}_SERVIDOR
+      # Also given here, so that a test name the list leaves out (one with brackets) still asks
+      # for the server; CTest adds the list's variables after it.
+      PROPERTIES ENVIRONMENT "LUMEXO_TESTE_BANCO=postgresql"
       DISCOVERY_TIMEOUT 60)
+    lumexo_test_environment(${name}_SERVIDOR "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LUMEXO_TESTE_BANCO=postgresql")
   endif()
 endfunction()

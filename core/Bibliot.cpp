@@ -1,4 +1,5 @@
 #include "core/Bibliot.h"
+#include "core/IniPrograma.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -262,6 +263,8 @@ void LimpaTemporarios(const QString &Pasta)
 
 QString ArquivoIniPrograma()
 {
+    if (!ArquivoIniProgramaDefinido().isEmpty())
+        return ArquivoIniProgramaDefinido();
     const QFileInfo programa(ArquivoPrograma());
     const QString nome = programa.fileName();
     const qsizetype ponto = nome.lastIndexOf(u'.');

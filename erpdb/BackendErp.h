@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
@@ -123,6 +124,14 @@ public:
     virtual void retem(const QString &alias, const QString &tabela, const QString &chave, int cursor) = 0;
     // Frees every lock held by the transaction (at its commit or rollback), in one statement.
     virtual void liberaTransacao() = 0;
+    // Commits the write transaction through `confirma` and frees its locks in the same step: no
+    // other station may find the data committed while its rows still look locked. When
+    // `confirma` throws, the locks stay held (the transaction is still open for its rollback).
+    virtual void confirmaELibera(const std::function<void()> &confirma)
+    {
+        confirma();
+        liberaTransacao();
+    }
     virtual void liberaCursor(int cursor) = 0;
     virtual Estado estado(const QString &alias, const QString &tabela, const QString &chave) = 0;
     // Ties the session to its connection row of LOGNET (user code and connection number).

@@ -2,6 +2,7 @@
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QThread>
@@ -51,6 +52,38 @@ void instalaEspera(QSqlDatabase db, BackendSqlite::Espera *espera)
 bool ehOcupado(const QSqlError &e)
 {
     return ErroBanco::codigoDeSqlite(e) == CodigoErroBanco::Ocupado;
+}
+
+// Why a data file cannot be an ERP store, judged from its size and header before SQLite opens
+// it; empty when it looks sound.
+QString defeitoArquivoDados(const QString &arquivo)
+{
+    const QString nome = QDir::toNativeSeparators(arquivo);
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("o arquivo de dados do ERP %1 não pode ser lido: %2").arg(nome, f.errorString());
+    const qint64 tamanho = f.size();
+    if (tamanho == 0)
+        return QStringLiteral("o arquivo de dados do ERP %1 está vazio (0 bytes); restaure a cópia de segurança.").arg(nome);
+    const QByteArray cabecalho = f.read(100);
+    if (cabecalho.size() < 100 || !cabecalho.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return QStringLiteral("o arquivo de dados do ERP %1 está danificado: não é um banco de dados SQLite (%2 bytes); "
+                              "restaure a cópia de segurança.").arg(nome).arg(tamanho);
+    const auto u32 = [&](int i) {
+        return (quint32(quint8(cabecalho[i])) << 24) | (quint32(quint8(cabecalho[i + 1])) << 16) | (quint32(quint8(cabecalho[i + 2])) << 8)
+            | quint32(quint8(cabecalho[i + 3]));
+    };
+    quint32 pagina = (quint32(quint8(cabecalho[16])) << 8) | quint32(quint8(cabecalho[17]));
+    if (pagina == 1)
+        pagina = 65536;
+    // The page count in the header is valid when its change counter matches (SQLite 3.7 on).
+    const quint32 paginas = u32(28);
+    if (u32(24) == u32(92) && paginas > 0 && qint64(paginas) * pagina > tamanho)
+        return QStringLiteral("o arquivo de dados do ERP %1 está truncado: tem %2 bytes, o cabeçalho diz %3; restaure a cópia de segurança.")
+            .arg(nome)
+            .arg(tamanho)
+            .arg(qint64(paginas) * pagina);
+    return {};
 }
 
 } // namespace
@@ -115,6 +148,11 @@ void BackendSqlite::abre(QString &indisponivel)
         indisponivel = QStringLiteral("arquivo de dados do ERP não encontrado: %1").arg(QDir::toNativeSeparators(dados));
         return;
     }
+    // An empty file would silently become an empty database on the first write.
+    if (const QString defeito = defeitoArquivoDados(dados); !defeito.isEmpty()) {
+        indisponivel = defeito;
+        return;
+    }
     m_conexaoDados = novoNome("lumexo_dados");
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_conexaoDados);
     db.setDatabaseName(dados);
@@ -126,7 +164,13 @@ void BackendSqlite::abre(QString &indisponivel)
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
             throw ErroBanco::deSqlite(q.lastError(), ctx);
+        const int tabelas = q.next() ? q.value(0).toInt() : 0;
         q.finish();
+        if (tabelas == 0)
+            throw EDBEngineError(QStringLiteral("o arquivo de dados do ERP %1 não contém tabelas (não é um ERP criado por 'lumexo erp criar', "
+                                                "ou perdeu o conteúdo); restaure a cópia de segurança.")
+                                     .arg(QDir::toNativeSeparators(dados)),
+                                 {CodigoErroBanco::NotOpen});
         preparaConexao(db, false, ctx);
         m_dadosAbertos = true;
     } catch (const EDBEngineError &e) {

@@ -93,8 +93,9 @@ void ComandoSqlite::liga(int i, const QVariant &bruto)
         sqlite3_bind_double(m_stmt, n, bruto.toDouble());
         return;
     default: {
-        const QString s = bruto.toString();
-        sqlite3_bind_text16(m_stmt, n, s.utf16(), int(s.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+        // UTF-8, the data file's encoding: SQLite then stores the bytes without converting them.
+        const QByteArray s = bruto.toString().toUtf8();
+        sqlite3_bind_text(m_stmt, n, s.constData(), int(s.size()), SQLITE_TRANSIENT);
         return;
     }
     }

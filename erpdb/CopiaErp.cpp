@@ -45,6 +45,18 @@ Resultado copiar(const QString &origem, const QString &destino, const std::funct
     abre(para, destino);
     for (TSessaoErp *s : {&de, &para})
         s->exigeAlias(QStringLiteral("N_VENDAS"), QStringLiteral("NOTAC"));
+    // One snapshot of the origin for the whole copy (through the engine, so an embedded store's
+    // WAL is in it): a posting that commits meanwhile is in the copy whole or not at all, and the
+    // counts below are of that snapshot.
+    {
+        QSqlQuery q(de.bd());
+        if (!q.exec(de.ehServidor() ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY") : QStringLiteral("BEGIN")))
+            throw de.backend().erro(q.lastError(), QStringLiteral("iniciar a leitura do ERP de origem"));
+    }
+    struct FimLeitura {
+        TSessaoErp &s;
+        ~FimLeitura() { QSqlQuery(s.bd()).exec(QStringLiteral("ROLLBACK")); }
+    } fimLeitura{de};
     Resultado r;
     const QList<TabelaEsquema> tabelas = CatalogoEsquema::padrao().tabelas();
     // Nothing is merged: every table of the destination must be empty before anything is written.

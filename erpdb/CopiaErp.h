@@ -3,7 +3,8 @@
 #include <functional>
 
 // Copying a whole ERP from one backend to the other (an embedded folder to a server and back),
-// table by table, one transaction per table, with the row counts checked at the end. The
+// table by table, one transaction per table, with the row counts checked at the end. The origin
+// is read as one snapshot, so a store in use (a batch posting) gives a consistent copy. The
 // destination is created (or completed) first and must hold no rows: nothing is ever merged.
 // The connection log (LOGNET) is not copied: it describes the stations connected to the origin.
 namespace CopiaErp {

@@ -292,6 +292,7 @@ bool TDM_BDE::LockRecord(TDataSet &Tabela, TTipoNaveg TipoNaveg, bool MostrarMsg
     const QString nomeTabela = tabela ? tabela->TableName().toUpper() : QString();
     const bool editando = Tabela.State() == TDataSetState::dsEdit || Tabela.State() == TDataSetState::dsInsert;
     const bool emTransacao = m_sessao.ativa() && m_sessao.profundidadeTransacao() > 0;
+    m_recusaOutraEstacao = false;
     try {
         // A refusal leaves the transaction usable (a savepoint of its own where the backend needs it).
         m_sessao.protegido([&] {
@@ -314,6 +315,7 @@ bool TDM_BDE::LockRecord(TDataSet &Tabela, TTipoNaveg TipoNaveg, bool MostrarMsg
         const bool duplicado = e.Tem(CodigoErroBanco::KeyViol);
         const bool lookup = e.Tem(CodigoErroBanco::LookupViol);
         const bool recusa = duplicado || lookup || e.EhConflitoDeTrava() || e.Tem(CodigoErroBanco::RegistroExcluido);
+        m_recusaOutraEstacao = e.Tem(CodigoErroBanco::Locked);
         // A damaged or read-only file, a full disk, a missing table: not a refusal of this record.
         // Their own message must reach the caller instead of a plain "not saved".
         if (!recusa)

@@ -44,6 +44,9 @@ public:
     bool LockRecord(TDataSet *Tabela, TTipoNaveg TipoNaveg, bool MostrarMsgErro) { return LockRecord(*Tabela, TipoNaveg, MostrarMsgErro); }
     // True when the table's current record is locked, by this session or by another station.
     bool IsRecordLocked(TTabelaErp &Table);
+    // True when the last LockRecord that returned false was refused because another station holds
+    // the row (a refusal that may pass once that station is done, unlike a duplicate key).
+    bool UltimaRecusaPorOutraEstacao() const { return m_recusaOutraEstacao; }
     // Writes this session's connection row of LOGNET (numbers 1 to 99).
     void Grava_Log(const QString &Operacao = QString());
     // Refreshes the routine date and time of this session's row.
@@ -75,6 +78,7 @@ private:
     TSessaoErp m_sessao;
     QString m_unidade;
     bool m_logGravado = false;
+    bool m_recusaOutraEstacao = false;
     std::vector<std::unique_ptr<TTabelaErp>> m_tabelas;
 
 public:

@@ -183,9 +183,8 @@ void TSessaoErp::confirmaTransacao()
     if (m_transacoes <= 0)
         return;
     if (m_transacoes == 1) {
-        m_backend->confirmaTransacao();
+        travas().confirmaELibera([this] { m_backend->confirmaTransacao(); });
         m_transacoes = 0;
-        travas().liberaTransacao();
     } else {
         m_backend->liberaSavepoint(nomeSavepoint(m_transacoes - 1));
         --m_transacoes;

@@ -300,6 +300,37 @@ void TravasRede::liberaTransacao()
     m_retidas = false;
 }
 
+void TravasRede::confirmaELibera(const std::function<void()> &confirma)
+{
+    if (!m_ativa || !m_retidas) {
+        confirma();
+        return;
+    }
+    // The lock table is reserved across the data file's commit: a station that gets the data file
+    // right after it waits for the lock table, and then finds the rows free. Never the other way
+    // round (locks freed before the commit), which would let an edit read the rows as they were.
+    QSqlDatabase db = QSqlDatabase::database(m_conexao, false);
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        throw ErroBanco::deSqlite(q.lastError(), QStringLiteral("reservar o controle de rede para confirmar a transação"));
+    try {
+        QSqlQuery &apaga = comando(QStringLiteral("DELETE FROM travas WHERE sessao = ? AND cursor = ?"), {m_sessao, kCursorTransacao});
+        executa(apaga, QStringLiteral("liberar os registros bloqueados pela transação"));
+        apaga.finish();
+        confirma();
+    } catch (...) {
+        q.exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    m_retidas = false;
+    if (!q.exec(QStringLiteral("COMMIT"))) {
+        // The data is committed; the locks go the ordinary way (a dead session's are taken over).
+        q.exec(QStringLiteral("ROLLBACK"));
+        m_retidas = true;
+        liberaTransacao();
+    }
+}
+
 void TravasRede::liberaCursor(int cursor)
 {
     if (!m_ativa)

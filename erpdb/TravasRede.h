@@ -44,6 +44,7 @@ public:
     void libera(const QString &alias, const QString &tabela, const QString &chave, int cursor) override;
     void retem(const QString &alias, const QString &tabela, const QString &chave, int cursor) override;
     void liberaTransacao() override;
+    void confirmaELibera(const std::function<void()> &confirma) override;
     void liberaCursor(int cursor) override;
     Estado estado(const QString &alias, const QString &tabela, const QString &chave) override;
 

@@ -16,6 +16,9 @@ DialogoAlteraCodigo::DialogoAlteraCodigo(const QString &titulo, const QString &p
     setObjectName(QStringLiteral("frmAltera") + prefixo);
     setWindowTitle(titulo);
     setModal(true);
+    // A dialog to answer, not a window to keep: title and close button only.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
     auto *g = new QGridLayout(this);
     auto linha = [&](int r, const QString &rotulo, const QString &sufixo, QLineEdit *&edt) {
         g->addWidget(new QLabel(rotulo, this), r, 0);

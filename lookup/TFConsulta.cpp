@@ -73,6 +73,9 @@ TFConsulta::TFConsulta(QWidget *parent)
     setObjectName(QStringLiteral("FConsulta"));
     setWindowTitle(QStringLiteral("Consulta Produtos"));
     setModal(true);
+    // A dialog to answer, not a window to keep: title and close button only.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
     auto *l = new QVBoxLayout(this);
 
     auto *grupo = new QGroupBox(QString::fromUtf8("Opções"), this);

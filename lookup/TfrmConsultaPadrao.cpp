@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -30,6 +32,9 @@ TfrmConsultaPadrao::TfrmConsultaPadrao(QWidget *parent)
     setObjectName(QStringLiteral("frmConsultaPadrao"));
     setWindowTitle(QString::fromUtf8("Consulta Padrão"));
     setModal(true);
+    // A dialog to answer, not a window to keep: title and close button only.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(4, 4, 4, 0);
     grdConsulta = new QTableView(this);
@@ -123,10 +128,17 @@ void TfrmConsultaPadrao::SetTipoInformacao(TTipoInformacao tipo)
     }
     FModelo->defineColunas(colunas);
     FModelo->defineDataSet(mostrado);
-    // The configured widths, widened where a caption would be cut.
+    // The configured widths, widened where a caption or (in a short list) a value would be cut.
     const QFontMetrics cabecalho(grdConsulta->horizontalHeader()->font());
-    for (int i = 0; i < colunas.size(); ++i)
-        grdConsulta->setColumnWidth(i, qMax(colunas.at(i).largura, cabecalho.horizontalAdvance(colunas.at(i).titulo) + 16));
+    const bool listaCurta = FModelo->rowCount() <= 500;
+    for (int i = 0; i < colunas.size(); ++i) {
+        int w = qMax(colunas.at(i).largura, cabecalho.horizontalAdvance(colunas.at(i).titulo) + 16);
+        if (listaCurta) {
+            grdConsulta->resizeColumnToContents(i);
+            w = qMax(w, grdConsulta->columnWidth(i));
+        }
+        grdConsulta->setColumnWidth(i, w);
+    }
     const bool semTipo = !FConf->UsaTabela
         && (tipo == TTipoInformacao::tpiCSOSN || tipo == TTipoInformacao::tpiCSOSNEP
             || tipo == TTipoInformacao::tpiCSOSNTN);
@@ -139,7 +151,15 @@ void TfrmConsultaPadrao::SetTipoInformacao(TTipoInformacao tipo)
     int soma = 0;
     for (int w : FConf->LarguraColunas())
         soma += w;
-    const int largura = soma >= 325 ? soma + 25 : 350;
+    int largura = soma >= 325 ? soma + 25 : 350;
+    // ... and never narrower than the columns as shown, so that the last one is not cut.
+    int mostradas = 0;
+    for (int i = 0; i < FModelo->columnCount(); ++i)
+        if (!grdConsulta->isColumnHidden(i))
+            mostradas += grdConsulta->columnWidth(i);
+    largura = qMax(largura, mostradas + 2 * grdConsulta->frameWidth() + grdConsulta->verticalScrollBar()->sizeHint().width() + 12);
+    if (const QScreen *tela = screen())
+        largura = qMin(largura, tela->availableGeometry().width() - 40);
     resize(largura, qMax(360, height()));
 }
 
@@ -252,10 +272,19 @@ void AplicarParaTodos(TDataSet *DataSet, const QStringList &Campos)
     QVariantList valores;
     for (const QString &c : Campos)
         valores << DataSet->Value(c);
-    ControlesSuspensos suspensos(*DataSet);
-    for (DataSet->First(); !DataSet->Eof(); DataSet->Next()) {
-        EditaSeNecessario(*DataSet);
-        for (int i = 0; i < Campos.size(); ++i)
-            DataSet->SetValue(Campos.at(i), valores.at(i));
+    // The person stays on the row they were on.
+    auto *memoria = dynamic_cast<TDataSetMemoria *>(DataSet);
+    const int atual = memoria ? memoria->RecNo() : 0;
+    {
+        ControlesSuspensos suspensos(*DataSet);
+        for (DataSet->First(); !DataSet->Eof(); DataSet->Next()) {
+            EditaSeNecessario(*DataSet);
+            for (int i = 0; i < Campos.size(); ++i)
+                DataSet->SetValue(Campos.at(i), valores.at(i));
+        }
+        if (memoria && atual > 0 && atual <= memoria->RecordCount()) {
+            memoria->CheckBrowseMode();
+            memoria->SetRecNo(atual);
+        }
     }
 }

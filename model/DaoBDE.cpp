@@ -181,6 +181,12 @@ void TDaoBDE::AddFieldFloat(const QString &FldName)
     recriaDataSet();
 }
 
+void TDaoBDE::AddFieldCurrency(const QString &FldName)
+{
+    FcdsTabela->AddFieldDef(FldName, TFieldType::ftCurrency);
+    recriaDataSet();
+}
+
 void TDaoBDE::AddFieldBoolean(const QString &FldName)
 {
     FcdsTabela->AddFieldDef(FldName, TFieldType::ftBoolean);

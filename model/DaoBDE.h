@@ -44,6 +44,7 @@ public:
     void AddFieldDate(const QString &FldName);
     void AddFieldInteger(const QString &FldName);
     void AddFieldFloat(const QString &FldName);
+    void AddFieldCurrency(const QString &FldName);
     void AddFieldBoolean(const QString &FldName);
     // A lookup text field: LkpResultField of the row of LkpDataSet whose LkpKeyFields equal FldKey.
     void AddFieldLookup(const QString &FldName, int FldSize, const QString &FldKey, TDataSet *LkpDataSet,

@@ -103,6 +103,28 @@ struct ConstrutorLayouts {
             "W17|VServ|VBC|VISS|VPIS|VCOFINS|dCompet|vDeducao|vOutro|vDescIncond|vDescCond|vISSRet|cRegTrib",
             "W23|VRetPIS|VRetCOFINS|VRetCSLL|VBCIRRF|VIRRF|VBCRetPrev|VRetPrev",
             "X|ModFrete",
+            // The tax reform's records (IBS, CBS and IS). Fields follow the order of the XML elements;
+            // names that repeat in several sub-groups carry the sub-group as a suffix.
+            "B31|tpEnteGov|pRedutor|tpOperGov",
+            "UB01|CSTIS|cClassTribIS|vBCIS|pIS|pISEspec|uTrib|qTrib|vIS",
+            "UB12|CST|cClassTrib|indDoacao|vBC|pIBSUF|pDifUF|vDifUF|vDevTribUF|pRedAliqUF|pAliqEfetUF|vIBSUF|"
+            "pIBSMun|pDifMun|vDifMun|vDevTribMun|pRedAliqMun|pAliqEfetMun|vIBSMun|"
+            "pCBS|pDifCBS|vDifCBS|vDevTribCBS|pRedAliqCBS|pAliqEfetCBS|vCBS",
+            "UB68|CSTReg|cClassTribReg|pAliqEfetRegIBSUF|vTribRegIBSUF|pAliqEfetRegIBSMun|vTribRegIBSMun|"
+            "pAliqEfetRegCBS|vTribRegCBS",
+            "UB73|vBCCredPres|cCredPres|pCredPresIBS|vCredPresIBS|vCredPresCondSusIBS|pCredPresCBS|vCredPresCBS|"
+            "vCredPresCondSusCBS",
+            "UB82A|pAliqIBSUF|vTribIBSUF|pAliqIBSMun|vTribIBSMun|pAliqCBS|vTribCBS",
+            "UB84|qBCMono|adRemIBS|adRemCBS|vIBSMono|vCBSMono|vTotIBSMonoItem|vTotCBSMonoItem|"
+            "qBCMonoReten|adRemIBSReten|vIBSMonoReten|adRemCBSReten|vCBSMonoReten|"
+            "qBCMonoRet|adRemIBSRet|vIBSMonoRet|adRemCBSRet|vCBSMonoRet|pDifIBS|vIBSMonoDif|pDifCBS|vCBSMonoDif",
+            "UB112|competApur|vIBS|vCBS",
+            "UB116|vIBSEstCred|vCBSEstCred",
+            "UB131|competApur|tpCredPresIBSZFM|vCredPresIBSZFM",
+            "W31|vIS",
+            "W34|vBCIBSCBS|vDifUF|vDevTribUF|vIBSUF|vDifMun|vDevTribMun|vIBSMun|vIBS|vCredPresIBS|"
+            "vCredPresCondSusIBS|vDifCBS|vDevTribCBS|vCBS|vCredPresCBS|vCredPresCondSusCBS|"
+            "vIBSMono|vCBSMono|vIBSMonoReten|vCBSMonoReten|vIBSMonoRet|vCBSMonoRet|vIBSEstCred|vCBSEstCred",
             "X03|XNome|IE|XEnder|XMun|UF",
             "X04|CNPJ",
             "X05|CPF",
@@ -133,7 +155,8 @@ struct ConstrutorLayouts {
     {
         TLayoutTXT l = v400();
         l.m_nome = QStringLiteral("3.10");
-        l.remove({"I80", "LA11", "YA09"});
+        l.remove({"I80", "LA11", "YA09", "B31", "UB01", "UB12", "UB68", "UB73", "UB82A", "UB84", "UB112", "UB116", "UB131",
+                  "W31", "W34"});
         l.aplica({
             "B|cUF|cNF|NatOp|indPag|mod|serie|nNF|dhEmi|dhSaiEnt|tpNF|idDest|cMunFG|tpImp|tpEmis|CDV|tpAmb|finNFe|indFinal|indPres|procEmi|verProc|dhCont|xJust",
             "I|CProd|CEAN|XProd|NCM|EXTIPI|CFOP|UCom|QCom|VUnCom|VProd|CEANTrib|UTrib|QTrib|VUnTrib|VFrete|VSeg|VDesc|VOutro|indTot|xPed|nItemPed|nFCI",

@@ -125,6 +125,24 @@ public:
 
 using TNFrefCollection = TColecao<TNFrefCollectionItem>;
 
+// Government purchase (gCompraGov).
+class TgCompraGov {
+public:
+    int tpEnteGov = 0;
+    Currency pRedutor;
+    int tpOperGov = 0;
+
+    // Deep copy of every property of the source.
+    void Assign(const TgCompraGov &origem) { *this = origem; }
+    // Calls the visitor once per property, in declaration order.
+    template <class V> void visita(V &v) const
+    {
+        v("tpEnteGov", tpEnteGov);
+        v("pRedutor", pRedutor);
+        v("tpOperGov", tpOperGov);
+    }
+};
+
 class TIde {
 public:
     int cUF = 0;
@@ -152,6 +170,12 @@ public:
     QString verProc;
     TDateTime dhCont = 0;
     QString xJust;
+    // Municipality of the taxable event for IBS.
+    int cMunFGIBS = 0;
+    // Kind of debit (finNFe 6) or credit (finNFe 5) note, as its two-digit code.
+    QString tpNFDebito;
+    QString tpNFCredito;
+    TgCompraGov gCompraGov;
 
     // Deep copy of every property of the source.
     void Assign(const TIde &origem) { *this = origem; }
@@ -183,6 +207,10 @@ public:
         v("verProc", verProc);
         v.data("dhCont", dhCont);
         v("xJust", xJust);
+        v("cMunFGIBS", cMunFGIBS);
+        v("tpNFDebito", tpNFDebito);
+        v("tpNFCredito", tpNFCredito);
+        v("gCompraGov", gCompraGov);
     }
 };
 
@@ -1163,6 +1191,438 @@ public:
     }
 };
 
+// Deferral of IBS or CBS (gDif).
+class TgDif {
+public:
+    Currency pDif;
+    Currency vDif;
+
+    // Deep copy of every property of the source.
+    void Assign(const TgDif &origem) { *this = origem; }
+    // Calls the visitor once per property, in declaration order.
+    template <class V> void visita(V &v) const
+    {
+        v("pDif", pDif);
+        v("vDif", vDif);
+    }
+};
+
+// Tax returned to the buyer (gDevTrib).
+class TgDevTrib {
+public:
+    Currency vDevTrib;
+
+    // Deep copy of every property of the source.
+    void Assign(const TgDevTrib &origem) { *this = origem; }
+    // Calls the visitor once per property, in declaration order.
+    template <class V> void visita(V &v) const
+    {
+        v("vDevTrib", vDevTrib);
+    }
+};
+
+// Rate reduction and the effective rate (gRed).
+class TgRed {
+public:
+    Currency pRedAliq;
+    Currency pAliqEfet;
+
+    // Deep copy of every property of the source.
+    void Assign(const TgRed &origem) { *this = origem; }
+    // Calls the visitor once per property, in declaration order.
+    template <class V> void visita(V &v) const
+    {
+        v("pRedAliq", pRedAliq);
+        v("pAliqEfet", pAliqEfet);
+    }
+};
+
+// The state's IBS of an item (gIBSUF).
+class TgIBSUF {
+public:
+    Currency pIBSUF;
+    TgDif gDif;
+    TgDevTrib gDevTrib;
+    TgRed gRed;
+    Currency vIBSUF;
+
+    // Deep copy of every property of the source.
+    void Assign(const TgIBSUF &origem) { *this = origem; }
+    // Calls the visitor once per property, in declaration order.
+    template <class V> void visita(V &v) const
+    {
+        v("pIBSUF", pIBSUF);
+        v("gDif", gDif);
+        v("gDevTrib", gDevTrib);
+        v("gRed", gRed);
+        v("vIBSUF", vIBSUF);
+    }
+};
+
+// The municipality's IBS of an item (gIBSMun).
+class TgIBSMun {
+public:
+    Currency pIBSMun;
+    TgDif gDif;
+    TgDevTrib gDevTrib;
+    TgRed gRed;
+    Currency vIBSMun;
+
+    // Deep copy of every property of the source.
+    void Assign(const TgIBSMun &origem) { *this = origem; }
+    // Calls the visitor once per property, in declaration order.
+    template <class V> void visita(V &v) const
+    {
+        v("pIBSMun", pIBSMun);
+        v("gDif", gDif);
+        v("gDevTrib", gDevTrib);
+        v("gRed", gRed);
+        v("vIBSMun", vIBSMun);
+    }
+};
+
+// The CBS of an item (gCBS).
+class TgCBS {
+public:
+    Currency pCBS;
+    TgDif gDif;
+    TgDevTrib gDevTrib;
+    TgRed gRed;
+    Currency vCBS;
+
+    // Deep copy of every property of the source.
+    void Assign(const TgCBS &origem) { *this = origem; }
+    // Calls the visitor once per property, in declaration order.
+    template <class V> void visita(V &v) const
+    {
+        v("pCBS", pCBS);
+        v("gDif", gDif);
+        v("gDevTrib", gDevTrib);
+        v("gRed", gRed);
+        v("vCBS", vCBS);
+    }
+};
+
+// The regular taxation an item would have without its special regime (gTribRegular).
+class TgTribRegular {
+public:
+    QString CSTReg;
+    QString cClassTribReg;
+    Currency pAliqEfetRegIBSUF;
+    Currency vTribRegIBSUF;
+    Currency pAliqEfetRegIBSMun;
+    Currency vTribRegIBSMun;
+    Currency pAliqEfetRegCBS;
+    Currency vTribRegCBS;
+
+    // Deep copy of every property of the source.
+    void Assign(const TgTribRegular &origem) { *this = origem; }
+    // Calls the visitor once per property, in declaration order.
+    template <class V> void visita(V &v) const
+    {
+        v("CSTReg", CSTReg);
+        v("cClassTribReg", cClassTribReg);
+        v("pAliqEfetRegIBSUF", pAliqEfetRegIBSUF);
+        v("vTribRegIBSUF", vTribRegIBSUF);
+        v("pAliqEfetRegIBSMun", pAliqEfetRegIBSMun);
+        v("vTribRegIBSMun", vTribRegIBSMun);
+        v("pAliqEfetRegCBS", pAliqEfetRegCBS);
+        v("vTribRegCBS", vTribRegCBS);
+    }
+};
+
+// A presumed credit of IBS or CBS (gIBSCredPres, gCBSCredPres).
+class TgCredPres {
+public:
+    QString cCredPres;
+    Currency pCredPres;
+    Currency vCredPres;
+    Currency vCredPresCondSus;
+
+    // Deep copy of every property of the source.
+    void Assign(const TgCredPres &origem) { *this = origem; }
+    // Calls the visitor once per property, in declaration order.
+    template <class V> void visita(V &v) const
+    {
+        v("cCredPres", cCredPres);
+        v("pCredPres", pCredPres);
+        v("vCredPres", vCredPres);
+        v("vCredPresCondSus", vCredPresCondSus);
+    }
+};
+
+// What a government purchase would have paid (gTribCompraGov).
+class TgTribCompraGov {
+public:
+    Currency pAliqIBSUF;
+    Currency vTribIBSUF;
+    Currency pAliqIBSMun;
+    Currency vTribIBSMun;
+    Currency pAliqCBS;
+    Currency vTribCBS;
+
+    // Deep copy of every property of the source.
+    void Assign(const TgTribCompraGov &origem) { *this = origem; }
+    // Calls the visitor once per property, in declaration order.
+    template <class V> void visita(V &v) const
+    {
+        v("pAliqIBSUF", pAliqIBSUF);
+        v("vTribIBSUF", vTribIBSUF);
+        v("pAliqIBSMun", pAliqIBSMun);
+        v("vTribIBSMun", vTribIBSMun);
+        v("pAliqCBS", pAliqCBS);
+        v("vTribCBS", vTribCBS);
+    }
+};
+
+// IBS and CBS of an item taxed by base and rate (gIBSCBS).
+class TgIBSCBS {
+public:
+    Currency vBC;
+    TgIBSUF gIBSUF;
+    TgIBSMun gIBSMun;
+    Currency vIBS;
+    TgCBS gCBS;
+    TgTribRegular gTribRegular;
+    TgCredPres gIBSCredPres;
+    TgCredPres gCBSCredPres;
+    TgTribCompraGov gTribCompraGov;
+
+    // Deep copy of every property of the source.
+    void Assign(const TgIBSCBS &origem) { *this = origem; }
+    // Calls the visitor once per property, in declaration order.
+    template <class V> void visita(V &v) const
+    {
+        v("vBC", vBC);
+        v("gIBSUF", gIBSUF);
+        v("gIBSMun", gIBSMun);
+        v("vIBS", vIBS);
+        v("gCBS", gCBS);
+        v("gTribRegular", gTribRegular);
+        v("gIBSCredPres", gIBSCredPres);
+        v("gCBSCredPres", gCBSCredPres);
+        v("gTribCompraGov", gTribCompraGov);
+    }
+};
+
+// Single-phase IBS and CBS (fuels): standard, withheld, previously withheld and deferred (gIBSCBSMono).
+class TgIBSCBSMono {
+public:
+    Currency qBCMono;
+    Currency adRemIBS;
+    Currency adRemCBS;
+    Currency vIBSMono;
+    Currency vCBSMono;
+    Currency qBCMonoReten;
+    Currency adRemIBSReten;
+    Currency vIBSMonoReten;
+    Currency adRemCBSReten;
+    Currency vCBSMonoReten;
+    Currency qBCMonoRet;
+    Currency adRemIBSRet;
+    Currency vIBSMonoRet;
+    Currency adRemCBSRet;
+    Currency vCBSMonoRet;
+    Currency pDifIBS;
+    Currency vIBSMonoDif;
+    Currency pDifCBS;
+    Currency vCBSMonoDif;
+    Currency vTotIBSMonoItem;
+    Currency vTotCBSMonoItem;
+
+    // Deep copy of every property of the source.
+    void Assign(const TgIBSCBSMono &origem) { *this = origem; }
+    // Calls the visitor once per property, in declaration order.
+    template <class V> void visita(V &v) const
+    {
+        v("qBCMono", qBCMono);
+        v("adRemIBS", adRemIBS);
+        v("adRemCBS", adRemCBS);
+        v("vIBSMono", vIBSMono);
+        v("vCBSMono", vCBSMono);
+        v("qBCMonoReten", qBCMonoReten);
+        v("adRemIBSReten", adRemIBSReten);
+        v("vIBSMonoReten", vIBSMonoReten);
+        v("adRemCBSReten", adRemCBSReten);
+        v("vCBSMonoReten", vCBSMonoReten);
+        v("qBCMonoRet", qBCMonoRet);
+        v("adRemIBSRet", adRemIBSRet);
+        v("vIBSMonoRet", vIBSMonoRet);
+        v("adRemCBSRet", adRemCBSRet);
+        v("vCBSMonoRet", vCBSMonoRet);
+        v("pDifIBS", pDifIBS);
+        v("vIBSMonoDif", vIBSMonoDif);
+        v("pDifCBS", pDifCBS);
+        v("vCBSMonoDif", vCBSMonoDif);
+        v("vTotIBSMonoItem", vTotIBSMonoItem);
+        v("vTotCBSMonoItem", vTotCBSMonoItem);
+    }
+};
+
+// Credit transferred (gTransfCred).
+class TgTransfCred {
+public:
+    Currency vIBS;
+    Currency vCBS;
+
+    // Deep copy of every property of the source.
+    void Assign(const TgTransfCred &origem) { *this = origem; }
+    // Calls the visitor once per property, in declaration order.
+    template <class V> void visita(V &v) const
+    {
+        v("vIBS", vIBS);
+        v("vCBS", vCBS);
+    }
+};
+
+// Adjustment of a period of assessment, competApur as AAAA-MM (gAjusteCompet).
+class TgAjusteCompet {
+public:
+    QString competApur;
+    Currency vIBS;
+    Currency vCBS;
+
+    // Deep copy of every property of the source.
+    void Assign(const TgAjusteCompet &origem) { *this = origem; }
+    // Calls the visitor once per property, in declaration order.
+    template <class V> void visita(V &v) const
+    {
+        v("competApur", competApur);
+        v("vIBS", vIBS);
+        v("vCBS", vCBS);
+    }
+};
+
+// Credit reversed (gEstornoCred).
+class TgEstornoCred {
+public:
+    Currency vIBSEstCred;
+    Currency vCBSEstCred;
+
+    // Deep copy of every property of the source.
+    void Assign(const TgEstornoCred &origem) { *this = origem; }
+    // Calls the visitor once per property, in declaration order.
+    template <class V> void visita(V &v) const
+    {
+        v("vIBSEstCred", vIBSEstCred);
+        v("vCBSEstCred", vCBSEstCred);
+    }
+};
+
+// Presumed credit of the operation (gCredPresOper).
+class TgCredPresOper {
+public:
+    Currency vBCCredPres;
+    QString cCredPres;
+    TgCredPres gIBSCredPres;
+    TgCredPres gCBSCredPres;
+
+    // Deep copy of every property of the source.
+    void Assign(const TgCredPresOper &origem) { *this = origem; }
+    // Calls the visitor once per property, in declaration order.
+    template <class V> void visita(V &v) const
+    {
+        v("vBCCredPres", vBCCredPres);
+        v("cCredPres", cCredPres);
+        v("gIBSCredPres", gIBSCredPres);
+        v("gCBSCredPres", gCBSCredPres);
+    }
+};
+
+// Presumed IBS credit of the Manaus free-trade zone (gCredPresIBSZFM).
+class TgCredPresIBSZFM {
+public:
+    QString competApur;
+    QString tpCredPresIBSZFM;
+    Currency vCredPresIBSZFM;
+
+    // Deep copy of every property of the source.
+    void Assign(const TgCredPresIBSZFM &origem) { *this = origem; }
+    // Calls the visitor once per property, in declaration order.
+    template <class V> void visita(V &v) const
+    {
+        v("competApur", competApur);
+        v("tpCredPresIBSZFM", tpCredPresIBSZFM);
+        v("vCredPresIBSZFM", vCredPresIBSZFM);
+    }
+};
+
+// IBS and CBS of an item (IBSCBS); CST empty when the item carries no such group.
+class TIBSCBS {
+public:
+    QString CST;
+    QString cClassTrib;
+    QString indDoacao;
+    TgIBSCBS gIBSCBS;
+    TgIBSCBSMono gIBSCBSMono;
+    TgTransfCred gTransfCred;
+    TgAjusteCompet gAjusteCompet;
+    TgEstornoCred gEstornoCred;
+    TgCredPresOper gCredPresOper;
+    TgCredPresIBSZFM gCredPresIBSZFM;
+
+    // Deep copy of every property of the source.
+    void Assign(const TIBSCBS &origem) { *this = origem; }
+    // Calls the visitor once per property, in declaration order.
+    template <class V> void visita(V &v) const
+    {
+        v("CST", CST);
+        v("cClassTrib", cClassTrib);
+        v("indDoacao", indDoacao);
+        v("gIBSCBS", gIBSCBS);
+        v("gIBSCBSMono", gIBSCBSMono);
+        v("gTransfCred", gTransfCred);
+        v("gAjusteCompet", gAjusteCompet);
+        v("gEstornoCred", gEstornoCred);
+        v("gCredPresOper", gCredPresOper);
+        v("gCredPresIBSZFM", gCredPresIBSZFM);
+    }
+};
+
+// The selective tax of an item (IS); CSTIS empty when absent.
+class TIS {
+public:
+    QString CSTIS;
+    QString cClassTribIS;
+    Currency vBCIS;
+    Currency pIS;
+    Currency pISEspec;
+    QString uTrib;
+    Currency qTrib;
+    Currency vIS;
+
+    // Deep copy of every property of the source.
+    void Assign(const TIS &origem) { *this = origem; }
+    // Calls the visitor once per property, in declaration order.
+    template <class V> void visita(V &v) const
+    {
+        v("CSTIS", CSTIS);
+        v("cClassTribIS", cClassTribIS);
+        v("vBCIS", vBCIS);
+        v("pIS", pIS);
+        v("pISEspec", pISEspec);
+        v("uTrib", uTrib);
+        v("qTrib", qTrib);
+        v("vIS", vIS);
+    }
+};
+
+// The document (and item) an item of a credit or debit note adjusts.
+class TDFeReferenciado {
+public:
+    QString chaveAcesso;
+    int nItem = 0;
+
+    // Deep copy of every property of the source.
+    void Assign(const TDFeReferenciado &origem) { *this = origem; }
+    // Calls the visitor once per property, in declaration order.
+    template <class V> void visita(V &v) const
+    {
+        v("chaveAcesso", chaveAcesso);
+        v("nItem", nItem);
+    }
+};
+
 class TImposto {
 public:
     Currency vTotTrib;
@@ -1175,6 +1635,8 @@ public:
     TCOFINSST COFINSST;
     TISSQN ISSQN;
     TICMSUFDest ICMSUFDest;
+    TIS IS;
+    TIBSCBS IBSCBS;
 
     // Deep copy of every property of the source.
     void Assign(const TImposto &origem) { *this = origem; }
@@ -1191,6 +1653,8 @@ public:
         v("COFINSST", COFINSST);
         v("ISSQN", ISSQN);
         v("ICMSUFDest", ICMSUFDest);
+        v("IS", IS);
+        v("IBSCBS", IBSCBS);
     }
 };
 
@@ -1201,6 +1665,8 @@ public:
     Currency pDevol;
     Currency vIPIDevol;
     QString infAdProd;
+    Currency vItem;
+    TDFeReferenciado DFeReferenciado;
 
     // Deep copy of every property of the source.
     void Assign(const TDetCollectionItem &origem) { *this = origem; }
@@ -1212,6 +1678,8 @@ public:
         v("pDevol", pDevol);
         v("vIPIDevol", vIPIDevol);
         v("infAdProd", infAdProd);
+        v("vItem", vItem);
+        v("DFeReferenciado", DFeReferenciado);
     }
 };
 
@@ -1334,11 +1802,155 @@ public:
     }
 };
 
+// Totals of the state's IBS.
+class TgIBSUFTot {
+public:
+    Currency vDif;
+    Currency vDevTrib;
+    Currency vIBSUF;
+
+    // Deep copy of every property of the source.
+    void Assign(const TgIBSUFTot &origem) { *this = origem; }
+    // Calls the visitor once per property, in declaration order.
+    template <class V> void visita(V &v) const
+    {
+        v("vDif", vDif);
+        v("vDevTrib", vDevTrib);
+        v("vIBSUF", vIBSUF);
+    }
+};
+
+// Totals of the municipality's IBS.
+class TgIBSMunTot {
+public:
+    Currency vDif;
+    Currency vDevTrib;
+    Currency vIBSMun;
+
+    // Deep copy of every property of the source.
+    void Assign(const TgIBSMunTot &origem) { *this = origem; }
+    // Calls the visitor once per property, in declaration order.
+    template <class V> void visita(V &v) const
+    {
+        v("vDif", vDif);
+        v("vDevTrib", vDevTrib);
+        v("vIBSMun", vIBSMun);
+    }
+};
+
+// Totals of the IBS (gIBS).
+class TgIBSTot {
+public:
+    TgIBSUFTot gIBSUF;
+    TgIBSMunTot gIBSMun;
+    Currency vIBS;
+    Currency vCredPres;
+    Currency vCredPresCondSus;
+
+    // Deep copy of every property of the source.
+    void Assign(const TgIBSTot &origem) { *this = origem; }
+    // Calls the visitor once per property, in declaration order.
+    template <class V> void visita(V &v) const
+    {
+        v("gIBSUF", gIBSUF);
+        v("gIBSMun", gIBSMun);
+        v("vIBS", vIBS);
+        v("vCredPres", vCredPres);
+        v("vCredPresCondSus", vCredPresCondSus);
+    }
+};
+
+// Totals of the CBS (gCBS).
+class TgCBSTot {
+public:
+    Currency vDif;
+    Currency vDevTrib;
+    Currency vCBS;
+    Currency vCredPres;
+    Currency vCredPresCondSus;
+
+    // Deep copy of every property of the source.
+    void Assign(const TgCBSTot &origem) { *this = origem; }
+    // Calls the visitor once per property, in declaration order.
+    template <class V> void visita(V &v) const
+    {
+        v("vDif", vDif);
+        v("vDevTrib", vDevTrib);
+        v("vCBS", vCBS);
+        v("vCredPres", vCredPres);
+        v("vCredPresCondSus", vCredPresCondSus);
+    }
+};
+
+// Totals of single-phase IBS and CBS (gMono).
+class TgMonoTot {
+public:
+    Currency vIBSMono;
+    Currency vCBSMono;
+    Currency vIBSMonoReten;
+    Currency vCBSMonoReten;
+    Currency vIBSMonoRet;
+    Currency vCBSMonoRet;
+
+    // Deep copy of every property of the source.
+    void Assign(const TgMonoTot &origem) { *this = origem; }
+    // Calls the visitor once per property, in declaration order.
+    template <class V> void visita(V &v) const
+    {
+        v("vIBSMono", vIBSMono);
+        v("vCBSMono", vCBSMono);
+        v("vIBSMonoReten", vIBSMonoReten);
+        v("vCBSMonoReten", vCBSMonoReten);
+        v("vIBSMonoRet", vIBSMonoRet);
+        v("vCBSMonoRet", vCBSMonoRet);
+    }
+};
+
+// Totals of IBS and CBS (IBSCBSTot).
+class TIBSCBSTot {
+public:
+    Currency vBCIBSCBS;
+    TgIBSTot gIBS;
+    TgCBSTot gCBS;
+    TgMonoTot gMono;
+    TgEstornoCred gEstornoCred;
+
+    // Deep copy of every property of the source.
+    void Assign(const TIBSCBSTot &origem) { *this = origem; }
+    // Calls the visitor once per property, in declaration order.
+    template <class V> void visita(V &v) const
+    {
+        v("vBCIBSCBS", vBCIBSCBS);
+        v("gIBS", gIBS);
+        v("gCBS", gCBS);
+        v("gMono", gMono);
+        v("gEstornoCred", gEstornoCred);
+    }
+};
+
+// Total of the selective tax (ISTot).
+class TISTot {
+public:
+    Currency vIS;
+
+    // Deep copy of every property of the source.
+    void Assign(const TISTot &origem) { *this = origem; }
+    // Calls the visitor once per property, in declaration order.
+    template <class V> void visita(V &v) const
+    {
+        v("vIS", vIS);
+    }
+};
+
 class TTotal {
 public:
     TICMSTot ICMSTot;
     TISSQNtot ISSQNtot;
     TretTrib retTrib;
+    TISTot ISTot;
+    TIBSCBSTot IBSCBSTot;
+    // The invoice total with IBS, CBS and IS (vNFTot); zero when absent.
+    Currency vNFTot;
 
     // Deep copy of every property of the source.
     void Assign(const TTotal &origem) { *this = origem; }
@@ -1348,6 +1960,9 @@ public:
         v("ICMSTot", ICMSTot);
         v("ISSQNtot", ISSQNtot);
         v("retTrib", retTrib);
+        v("ISTot", ISTot);
+        v("IBSCBSTot", IBSCBSTot);
+        v("vNFTot", vNFTot);
     }
 };
 

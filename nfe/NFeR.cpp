@@ -143,6 +143,17 @@ void TNFeR::lerIde()
         ref.RefECF.nECF = txt(u"nECF");
         ref.RefECF.nCOO = txt(u"nCOO");
     }
+
+    // The tax reform's header fields (absent before 2026).
+    Leitor.Extrai(1, u"ide");
+    ide.cMunFGIBS = inteiro(u"cMunFGIBS");
+    ide.tpNFDebito = txt(u"tpNFDebito");
+    ide.tpNFCredito = txt(u"tpNFCredito");
+    if (Leitor.Extrai(2, u"gCompraGov")) {
+        ide.gCompraGov.tpEnteGov = inteiro(u"tpEnteGov");
+        ide.gCompraGov.pRedutor = dec(u"pRedutor");
+        ide.gCompraGov.tpOperGov = inteiro(u"tpOperGov");
+    }
 }
 
 template <class Endereco> void TNFeR::lerEndereco(Endereco &e)
@@ -303,6 +314,60 @@ void TNFeR::lerTotais()
         t.vIRRF = dec(u"vIRRF");
         t.vBCRetPrev = dec(u"vBCRetPrev");
         t.vRetPrev = dec(u"vRetPrev");
+    }
+    lerTotaisReforma();
+}
+
+void TNFeR::lerTotaisReforma()
+{
+    TTotal &tot = NFe.Total;
+    Leitor.Extrai(1, u"total");
+    tot.vNFTot = dec(u"vNFTot");
+    if (Leitor.Extrai(2, u"ISTot"))
+        tot.ISTot.vIS = dec(u"vIS");
+    Leitor.Extrai(1, u"total");
+    if (!Leitor.Extrai(2, u"IBSCBSTot"))
+        return;
+    TIBSCBSTot &t = tot.IBSCBSTot;
+    t.vBCIBSCBS = dec(u"vBCIBSCBS");
+    if (Leitor.Extrai(3, u"gIBS")) {
+        // vIBS and the presumed credits are the group's own, outside gIBSUF and gIBSMun.
+        t.gIBS.vIBS = dec(u"vIBS");
+        t.gIBS.vCredPres = dec(u"vCredPres");
+        t.gIBS.vCredPresCondSus = dec(u"vCredPresCondSus");
+        if (Leitor.Extrai(4, u"gIBSUF")) {
+            t.gIBS.gIBSUF.vDif = dec(u"vDif");
+            t.gIBS.gIBSUF.vDevTrib = dec(u"vDevTrib");
+            t.gIBS.gIBSUF.vIBSUF = dec(u"vIBSUF");
+        }
+        Leitor.Extrai(3, u"gIBS");
+        if (Leitor.Extrai(4, u"gIBSMun")) {
+            t.gIBS.gIBSMun.vDif = dec(u"vDif");
+            t.gIBS.gIBSMun.vDevTrib = dec(u"vDevTrib");
+            t.gIBS.gIBSMun.vIBSMun = dec(u"vIBSMun");
+        }
+    }
+    Leitor.Extrai(2, u"IBSCBSTot");
+    if (Leitor.Extrai(3, u"gCBS")) {
+        t.gCBS.vDif = dec(u"vDif");
+        t.gCBS.vDevTrib = dec(u"vDevTrib");
+        t.gCBS.vCBS = dec(u"vCBS");
+        t.gCBS.vCredPres = dec(u"vCredPres");
+        t.gCBS.vCredPresCondSus = dec(u"vCredPresCondSus");
+    }
+    Leitor.Extrai(2, u"IBSCBSTot");
+    if (Leitor.Extrai(3, u"gMono")) {
+        t.gMono.vIBSMono = dec(u"vIBSMono");
+        t.gMono.vCBSMono = dec(u"vCBSMono");
+        t.gMono.vIBSMonoReten = dec(u"vIBSMonoReten");
+        t.gMono.vCBSMonoReten = dec(u"vCBSMonoReten");
+        t.gMono.vIBSMonoRet = dec(u"vIBSMonoRet");
+        t.gMono.vCBSMonoRet = dec(u"vCBSMonoRet");
+    }
+    Leitor.Extrai(2, u"IBSCBSTot");
+    if (Leitor.Extrai(3, u"gEstornoCred")) {
+        t.gEstornoCred.vIBSEstCred = dec(u"vIBSEstCred");
+        t.gEstornoCred.vCBSEstCred = dec(u"vCBSEstCred");
     }
 }
 

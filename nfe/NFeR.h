@@ -56,6 +56,11 @@ private:
     void lerProduto(TProd &prod);
     void lerImposto(TImposto &imp);
     void lerTotais();
+    void lerTotaisReforma();
+    void lerIBSCBS(TIBSCBS &g);
+    void lerIS(TIS &g);
+    template <class G> void lerAliquotaReforma(G &g, QStringView aliquota, QStringView valor, Currency &p, Currency &v);
+    void lerCredPres(QStringView grupo, TgCredPres &c);
     void lerTransporte();
     void lerCobranca();
     void lerPagamentos();

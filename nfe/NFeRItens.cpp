@@ -101,6 +101,13 @@ void TNFeR::lerItem(TDetCollectionItem &item)
         if (Leitor.Extrai(3, u"IPI"))
             item.vIPIDevol = dec(u"vIPIDevol");
     }
+    // The tax reform's item total and the document a credit or debit note adjusts.
+    Leitor.Extrai(1, u"det");
+    item.vItem = dec(u"vItem");
+    if (Leitor.Extrai(2, u"DFeReferenciado")) {
+        item.DFeReferenciado.chaveAcesso = esp(u"chaveAcesso");
+        item.DFeReferenciado.nItem = inteiro(u"nItem");
+    }
 }
 
 void TNFeR::lerProduto(TProd &p)
@@ -433,5 +440,144 @@ void TNFeR::lerImposto(TImposto &imp)
         s.cPais = inteiro(u"cPais");
         s.nProcesso = txt(u"nProcesso");
         s.indIncentivo = codigo<TpcnindIncentivo>(u"indIncentivo");
+    }
+
+    if (Leitor.Extrai(3, u"IS"))
+        lerIS(imp.IS);
+    if (Leitor.Extrai(3, u"IBSCBS"))
+        lerIBSCBS(imp.IBSCBS);
+}
+
+void TNFeR::lerIS(TIS &g)
+{
+    g.CSTIS = esp(u"CSTIS");
+    g.cClassTribIS = esp(u"cClassTribIS");
+    g.vBCIS = dec(u"vBCIS");
+    g.pIS = dec(u"pIS");
+    g.pISEspec = dec(u"pISEspec");
+    g.uTrib = txt(u"uTrib");
+    g.qTrib = dec(u"qTrib");
+    g.vIS = dec(u"vIS");
+}
+
+// The rate, deferral, returned tax, reduction and value of one of gIBSUF, gIBSMun and gCBS (the group
+// just extracted at level 5; its sub-groups go to level 6).
+template <class G> void TNFeR::lerAliquotaReforma(G &g, QStringView aliquota, QStringView valor, Currency &p, Currency &v)
+{
+    p = dec(aliquota);
+    v = dec(valor);
+    if (Leitor.Extrai(6, u"gDif")) {
+        g.gDif.pDif = dec(u"pDif");
+        g.gDif.vDif = dec(u"vDif");
+    }
+    if (Leitor.Extrai(6, u"gDevTrib"))
+        g.gDevTrib.vDevTrib = dec(u"vDevTrib");
+    if (Leitor.Extrai(6, u"gRed")) {
+        g.gRed.pRedAliq = dec(u"pRedAliq");
+        g.gRed.pAliqEfet = dec(u"pAliqEfet");
+    }
+}
+
+void TNFeR::lerCredPres(QStringView grupo, TgCredPres &c)
+{
+    if (!Leitor.Extrai(5, grupo))
+        return;
+    c.cCredPres = esp(u"cCredPres");
+    c.pCredPres = dec(u"pCredPres");
+    c.vCredPres = dec(u"vCredPres");
+    c.vCredPresCondSus = dec(u"vCredPresCondSus");
+}
+
+void TNFeR::lerIBSCBS(TIBSCBS &g)
+{
+    g.CST = esp(u"CST");
+    g.cClassTrib = esp(u"cClassTrib");
+    g.indDoacao = esp(u"indDoacao");
+
+    if (Leitor.Extrai(4, u"gIBSCBS")) {
+        TgIBSCBS &b = g.gIBSCBS;
+        // The group's own values come before and between its sub-groups; each tag name is unique in it.
+        b.vBC = dec(u"vBC");
+        b.vIBS = dec(u"vIBS");
+        if (Leitor.Extrai(5, u"gIBSUF"))
+            lerAliquotaReforma(b.gIBSUF, u"pIBSUF", u"vIBSUF", b.gIBSUF.pIBSUF, b.gIBSUF.vIBSUF);
+        if (Leitor.Extrai(5, u"gIBSMun"))
+            lerAliquotaReforma(b.gIBSMun, u"pIBSMun", u"vIBSMun", b.gIBSMun.pIBSMun, b.gIBSMun.vIBSMun);
+        if (Leitor.Extrai(5, u"gCBS"))
+            lerAliquotaReforma(b.gCBS, u"pCBS", u"vCBS", b.gCBS.pCBS, b.gCBS.vCBS);
+        if (Leitor.Extrai(5, u"gTribRegular")) {
+            TgTribRegular &r = b.gTribRegular;
+            r.CSTReg = esp(u"CSTReg");
+            r.cClassTribReg = esp(u"cClassTribReg");
+            r.pAliqEfetRegIBSUF = dec(u"pAliqEfetRegIBSUF");
+            r.vTribRegIBSUF = dec(u"vTribRegIBSUF");
+            r.pAliqEfetRegIBSMun = dec(u"pAliqEfetRegIBSMun");
+            r.vTribRegIBSMun = dec(u"vTribRegIBSMun");
+            r.pAliqEfetRegCBS = dec(u"pAliqEfetRegCBS");
+            r.vTribRegCBS = dec(u"vTribRegCBS");
+        }
+        lerCredPres(u"gIBSCredPres", b.gIBSCredPres);
+        lerCredPres(u"gCBSCredPres", b.gCBSCredPres);
+        if (Leitor.Extrai(5, u"gTribCompraGov")) {
+            TgTribCompraGov &c = b.gTribCompraGov;
+            c.pAliqIBSUF = dec(u"pAliqIBSUF");
+            c.vTribIBSUF = dec(u"vTribIBSUF");
+            c.pAliqIBSMun = dec(u"pAliqIBSMun");
+            c.vTribIBSMun = dec(u"vTribIBSMun");
+            c.pAliqCBS = dec(u"pAliqCBS");
+            c.vTribCBS = dec(u"vTribCBS");
+        }
+    }
+
+    if (Leitor.Extrai(4, u"gIBSCBSMono")) {
+        TgIBSCBSMono &m = g.gIBSCBSMono;
+        // Every tag of the single-phase group has a name of its own, whatever sub-group holds it.
+        m.qBCMono = dec(u"qBCMono");
+        m.adRemIBS = dec(u"adRemIBS");
+        m.adRemCBS = dec(u"adRemCBS");
+        m.vIBSMono = dec(u"vIBSMono");
+        m.vCBSMono = dec(u"vCBSMono");
+        m.qBCMonoReten = dec(u"qBCMonoReten");
+        m.adRemIBSReten = dec(u"adRemIBSReten");
+        m.vIBSMonoReten = dec(u"vIBSMonoReten");
+        m.adRemCBSReten = dec(u"adRemCBSReten");
+        m.vCBSMonoReten = dec(u"vCBSMonoReten");
+        m.qBCMonoRet = dec(u"qBCMonoRet");
+        m.adRemIBSRet = dec(u"adRemIBSRet");
+        m.vIBSMonoRet = dec(u"vIBSMonoRet");
+        m.adRemCBSRet = dec(u"adRemCBSRet");
+        m.vCBSMonoRet = dec(u"vCBSMonoRet");
+        m.pDifIBS = dec(u"pDifIBS");
+        m.vIBSMonoDif = dec(u"vIBSMonoDif");
+        m.pDifCBS = dec(u"pDifCBS");
+        m.vCBSMonoDif = dec(u"vCBSMonoDif");
+        m.vTotIBSMonoItem = dec(u"vTotIBSMonoItem");
+        m.vTotCBSMonoItem = dec(u"vTotCBSMonoItem");
+    }
+
+    if (Leitor.Extrai(4, u"gTransfCred")) {
+        g.gTransfCred.vIBS = dec(u"vIBS");
+        g.gTransfCred.vCBS = dec(u"vCBS");
+    }
+    if (Leitor.Extrai(4, u"gAjusteCompet")) {
+        g.gAjusteCompet.competApur = esp(u"competApur");
+        g.gAjusteCompet.vIBS = dec(u"vIBS");
+        g.gAjusteCompet.vCBS = dec(u"vCBS");
+    }
+    if (Leitor.Extrai(4, u"gEstornoCred")) {
+        g.gEstornoCred.vIBSEstCred = dec(u"vIBSEstCred");
+        g.gEstornoCred.vCBSEstCred = dec(u"vCBSEstCred");
+    }
+    if (Leitor.Extrai(4, u"gCredPresOper")) {
+        TgCredPresOper &c = g.gCredPresOper;
+        c.vBCCredPres = dec(u"vBCCredPres");
+        c.cCredPres = esp(u"cCredPres");
+        lerCredPres(u"gIBSCredPres", c.gIBSCredPres);
+        lerCredPres(u"gCBSCredPres", c.gCBSCredPres);
+    }
+    if (Leitor.Extrai(4, u"gCredPresIBSZFM")) {
+        g.gCredPresIBSZFM.competApur = esp(u"competApur");
+        g.gCredPresIBSZFM.tpCredPresIBSZFM = esp(u"tpCredPresIBSZFM");
+        g.gCredPresIBSZFM.vCredPresIBSZFM = dec(u"vCredPresIBSZFM");
     }
 }

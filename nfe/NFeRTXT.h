@@ -92,6 +92,9 @@ private:
     void lerH();
     void lerI();
     void lerDetalheProd();
+    void lerCompraGov();
+    void lerReforma();
+    void lerTotalReforma();
     void lerVeiculo();
     void lerComb();
     void lerICMS();

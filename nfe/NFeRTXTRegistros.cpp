@@ -40,6 +40,9 @@ struct RegrasTXT {
             liga({"S02", "S03", "S04", "S05", "S07", "S09", "T", "T02", "T04"}, &TNFeRTXT::lerCOFINS);
             liga({"U"}, &TNFeRTXT::lerISSQN);
             liga({"W02", "W04C", "W04E", "W04G", "W17", "W23"}, &TNFeRTXT::lerTotal);
+            liga({"B31"}, &TNFeRTXT::lerCompraGov);
+            liga({"UB01", "UB12", "UB68", "UB73", "UB82A", "UB84", "UB112", "UB116", "UB131"}, &TNFeRTXT::lerReforma);
+            liga({"W31", "W34"}, &TNFeRTXT::lerTotalReforma);
             liga({"X", "X03", "X04", "X05", "X11", "X18", "X22", "X26", "X33"}, &TNFeRTXT::lerTransp);
             liga({"Y02", "Y07"}, &TNFeRTXT::lerCobr);
             liga({"YA", "YA01", "YA09"}, &TNFeRTXT::lerPag);
@@ -842,4 +845,158 @@ void TNFeRTXT::lerExportaCompraCana()
         d.xDed = str("xDed");
         d.vDed = dec("vDed");
     }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The tax reform's records.
+
+void TNFeRTXT::lerCompraGov()
+{
+    TgCompraGov &g = m_doc->Ide.gCompraGov;
+    g.tpEnteGov = inteiro("tpEnteGov");
+    g.pRedutor = dec("pRedutor");
+    g.tpOperGov = inteiro("tpOperGov");
+}
+
+namespace {
+// The deferral, returned tax and reduction of gIBSUF, gIBSMun or gCBS, named with the group's suffix.
+template <class G, class Dec> void lerAjustesAliquota(G &a, const char *sufixo, Dec dec)
+{
+    const auto nome = [sufixo](const char *base) { return QByteArray(base) + sufixo; };
+    a.gDif.pDif = dec(nome("pDif").constData());
+    a.gDif.vDif = dec(nome("vDif").constData());
+    a.gDevTrib.vDevTrib = dec(nome("vDevTrib").constData());
+    a.gRed.pRedAliq = dec(nome("pRedAliq").constData());
+    a.gRed.pAliqEfet = dec(nome("pAliqEfet").constData());
+}
+} // namespace
+
+void TNFeRTXT::lerReforma()
+{
+    TImposto &imp = ultimoItem().Imposto;
+    TIBSCBS &g = imp.IBSCBS;
+    TgIBSCBS &b = g.gIBSCBS;
+    const auto decimal = [this](const char *nome) { return dec(nome); };
+    if (ID == u"UB01") {
+        TIS &is = imp.IS;
+        is.CSTIS = esp("CSTIS");
+        is.cClassTribIS = esp("cClassTribIS");
+        is.vBCIS = dec("vBCIS");
+        is.pIS = dec("pIS");
+        is.pISEspec = dec("pISEspec");
+        is.uTrib = str("uTrib");
+        is.qTrib = dec("qTrib");
+        is.vIS = dec("vIS");
+    } else if (ID == u"UB12") {
+        g.CST = esp("CST");
+        g.cClassTrib = esp("cClassTrib");
+        g.indDoacao = esp("indDoacao");
+        b.vBC = dec("vBC");
+        b.gIBSUF.pIBSUF = dec("pIBSUF");
+        b.gIBSUF.vIBSUF = dec("vIBSUF");
+        lerAjustesAliquota(b.gIBSUF, "UF", decimal);
+        b.gIBSMun.pIBSMun = dec("pIBSMun");
+        b.gIBSMun.vIBSMun = dec("vIBSMun");
+        lerAjustesAliquota(b.gIBSMun, "Mun", decimal);
+        b.gCBS.pCBS = dec("pCBS");
+        b.gCBS.vCBS = dec("vCBS");
+        lerAjustesAliquota(b.gCBS, "CBS", decimal);
+        // The record has no vIBS of its own: it is the state's and the municipality's IBS together.
+        b.vIBS = b.gIBSUF.vIBSUF + b.gIBSMun.vIBSMun;
+    } else if (ID == u"UB68") {
+        TgTribRegular &r = b.gTribRegular;
+        r.CSTReg = esp("CSTReg");
+        r.cClassTribReg = esp("cClassTribReg");
+        r.pAliqEfetRegIBSUF = dec("pAliqEfetRegIBSUF");
+        r.vTribRegIBSUF = dec("vTribRegIBSUF");
+        r.pAliqEfetRegIBSMun = dec("pAliqEfetRegIBSMun");
+        r.vTribRegIBSMun = dec("vTribRegIBSMun");
+        r.pAliqEfetRegCBS = dec("pAliqEfetRegCBS");
+        r.vTribRegCBS = dec("vTribRegCBS");
+    } else if (ID == u"UB73") {
+        TgCredPresOper &c = g.gCredPresOper;
+        c.vBCCredPres = dec("vBCCredPres");
+        c.cCredPres = esp("cCredPres");
+        c.gIBSCredPres.pCredPres = dec("pCredPresIBS");
+        c.gIBSCredPres.vCredPres = dec("vCredPresIBS");
+        c.gIBSCredPres.vCredPresCondSus = dec("vCredPresCondSusIBS");
+        c.gCBSCredPres.pCredPres = dec("pCredPresCBS");
+        c.gCBSCredPres.vCredPres = dec("vCredPresCBS");
+        c.gCBSCredPres.vCredPresCondSus = dec("vCredPresCondSusCBS");
+    } else if (ID == u"UB82A") {
+        TgTribCompraGov &c = b.gTribCompraGov;
+        c.pAliqIBSUF = dec("pAliqIBSUF");
+        c.vTribIBSUF = dec("vTribIBSUF");
+        c.pAliqIBSMun = dec("pAliqIBSMun");
+        c.vTribIBSMun = dec("vTribIBSMun");
+        c.pAliqCBS = dec("pAliqCBS");
+        c.vTribCBS = dec("vTribCBS");
+    } else if (ID == u"UB84") {
+        TgIBSCBSMono &m = g.gIBSCBSMono;
+        m.qBCMono = dec("qBCMono");
+        m.adRemIBS = dec("adRemIBS");
+        m.adRemCBS = dec("adRemCBS");
+        m.vIBSMono = dec("vIBSMono");
+        m.vCBSMono = dec("vCBSMono");
+        m.vTotIBSMonoItem = dec("vTotIBSMonoItem");
+        m.vTotCBSMonoItem = dec("vTotCBSMonoItem");
+        m.qBCMonoReten = dec("qBCMonoReten");
+        m.adRemIBSReten = dec("adRemIBSReten");
+        m.vIBSMonoReten = dec("vIBSMonoReten");
+        m.adRemCBSReten = dec("adRemCBSReten");
+        m.vCBSMonoReten = dec("vCBSMonoReten");
+        m.qBCMonoRet = dec("qBCMonoRet");
+        m.adRemIBSRet = dec("adRemIBSRet");
+        m.vIBSMonoRet = dec("vIBSMonoRet");
+        m.adRemCBSRet = dec("adRemCBSRet");
+        m.vCBSMonoRet = dec("vCBSMonoRet");
+        m.pDifIBS = dec("pDifIBS");
+        m.vIBSMonoDif = dec("vIBSMonoDif");
+        m.pDifCBS = dec("pDifCBS");
+        m.vCBSMonoDif = dec("vCBSMonoDif");
+    } else if (ID == u"UB112") {
+        g.gAjusteCompet.competApur = esp("competApur");
+        g.gAjusteCompet.vIBS = dec("vIBS");
+        g.gAjusteCompet.vCBS = dec("vCBS");
+    } else if (ID == u"UB116") {
+        g.gEstornoCred.vIBSEstCred = dec("vIBSEstCred");
+        g.gEstornoCred.vCBSEstCred = dec("vCBSEstCred");
+    } else { // UB131
+        g.gCredPresIBSZFM.competApur = esp("competApur");
+        g.gCredPresIBSZFM.tpCredPresIBSZFM = esp("tpCredPresIBSZFM");
+        g.gCredPresIBSZFM.vCredPresIBSZFM = dec("vCredPresIBSZFM");
+    }
+}
+
+void TNFeRTXT::lerTotalReforma()
+{
+    TTotal &t = m_doc->Total;
+    if (ID == u"W31") {
+        t.ISTot.vIS = dec("vIS");
+        return;
+    }
+    TIBSCBSTot &r = t.IBSCBSTot;
+    r.vBCIBSCBS = dec("vBCIBSCBS");
+    r.gIBS.gIBSUF.vDif = dec("vDifUF");
+    r.gIBS.gIBSUF.vDevTrib = dec("vDevTribUF");
+    r.gIBS.gIBSUF.vIBSUF = dec("vIBSUF");
+    r.gIBS.gIBSMun.vDif = dec("vDifMun");
+    r.gIBS.gIBSMun.vDevTrib = dec("vDevTribMun");
+    r.gIBS.gIBSMun.vIBSMun = dec("vIBSMun");
+    r.gIBS.vIBS = dec("vIBS");
+    r.gIBS.vCredPres = dec("vCredPresIBS");
+    r.gIBS.vCredPresCondSus = dec("vCredPresCondSusIBS");
+    r.gCBS.vDif = dec("vDifCBS");
+    r.gCBS.vDevTrib = dec("vDevTribCBS");
+    r.gCBS.vCBS = dec("vCBS");
+    r.gCBS.vCredPres = dec("vCredPresCBS");
+    r.gCBS.vCredPresCondSus = dec("vCredPresCondSusCBS");
+    r.gMono.vIBSMono = dec("vIBSMono");
+    r.gMono.vCBSMono = dec("vCBSMono");
+    r.gMono.vIBSMonoReten = dec("vIBSMonoReten");
+    r.gMono.vCBSMonoReten = dec("vCBSMonoReten");
+    r.gMono.vIBSMonoRet = dec("vIBSMonoRet");
+    r.gMono.vCBSMonoRet = dec("vCBSMonoRet");
+    r.gEstornoCred.vIBSEstCred = dec("vIBSEstCred");
+    r.gEstornoCred.vCBSEstCred = dec("vCBSEstCred");
 }

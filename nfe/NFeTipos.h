@@ -24,7 +24,8 @@ enum TpcnDestinoOperacao : int { doInterna, doInterestadual, doExterior };
 enum TpcnTipoImpressao : int { tiSemGeracao, tiRetrato, tiPaisagem, tiSimplificado, tiNFCe, tiMsgEletronica };
 enum TpcnTipoEmissao : int { teNormal, teContingencia, teSCAN, teDPEC, teFSDA, teSVCAN, teSVCRS, teSVCSP, teOffLine };
 enum TpcnTipoAmbiente : int { taProducao, taHomologacao };
-enum TpcnFinalidadeNFe : int { fnNormal, fnComplementar, fnAjuste, fnDevolucao };
+// 5 and 6: credit and debit notes that adjust IBS/CBS of an earlier operation (not sales).
+enum TpcnFinalidadeNFe : int { fnNormal, fnComplementar, fnAjuste, fnDevolucao, fnCredito, fnDebito };
 enum TpcnConsumidorFinal : int { cfNao, cfConsumidorFinal };
 enum TpcnPresencaComprador : int { pcNao, pcPresencial, pcInternet, pcTeleatendimento, pcEntregaDomicilio, pcPresencialForaEstabelecimento, pcOutros };
 enum TpcnProcessoEmissao : int { peAplicativoContribuinte, peAvulsaFisco, peAvulsaContribuinte, peContribuinteAplicativoFisco };
@@ -127,6 +128,8 @@ template <> struct TabelaEnum<TpcnFinalidadeNFe> {
         {fnComplementar, "2", "fnComplementar"},
         {fnAjuste, "3", "fnAjuste"},
         {fnDevolucao, "4", "fnDevolucao"},
+        {fnCredito, "5", "fnCredito"},
+        {fnDebito, "6", "fnDebito"},
     };
 };
 

@@ -1,7 +1,9 @@
 #include "posting/Importacao.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <optional>
 
 #include "core/Bibliot.h"
@@ -11,8 +13,9 @@
 #include "core/UiPort.h"
 #include "data/RotinasDataSet.h"
 #include "erpdb/CaminhosErp.h"
+#include "erpdb/ErroBanco.h"
+#include "erpdb/QueryErp.h"
 #include "erpdb/TransacaoErp.h"
-#include "model/Espera.h"
 #include "posting/ContasPagar.h"
 #include "posting/ContasReceber.h"
 #include "posting/EstoqueItem.h"
@@ -27,6 +30,15 @@ using ValoresPostagem::texto;
 namespace {
 // The pause after creating the month's archive folder.
 constexpr int kEsperaPastaMes = 5000;
+
+const char *const kJaExiste = "Arquivo não carregado\r\nNota já existe no sistema\r\nFaça a exclusão antes de importar novamente";
+
+// An invoice found in the ERP once the posting holds the store's write lock: another station
+// posted it (or another invoice with its number) after this file was loaded.
+class ENotaExistente : public ELumexo {
+public:
+    using ELumexo::ELumexo;
+};
 
 void esvazia(TDataSet *ds)
 {
@@ -105,21 +117,50 @@ TResultadoImportacao TImportacao::actImportaExecute()
     m_emissao = m_p.CData(QStringLiteral("Data_de_Emissao"));
 
     std::exception_ptr falha;
+    std::optional<TResultadoImportacao::Situacao> desistencia;
+    QString motivo;
     try {
         TTransacaoErp transacao(m_dm.Sessao());
+        verificaDuplicata();
         posta();
         PerfilPostagem::Medida medida(PerfilPostagem::Confirmacao);
         transacao.commit();
+    } catch (const ENotaExistente &e) {
+        desistencia = TResultadoImportacao::Situacao::Recusado;
+        motivo = e.Message();
+    } catch (const ERegistroBloqueado &e) {
+        desistencia = TResultadoImportacao::Situacao::Erro;
+        motivo = e.Message();
+    } catch (const EDBEngineError &e) {
+        // A row another station holds, met outside the steps that wait for it: the same outcome.
+        if (e.Tem(CodigoErroBanco::Locked)) {
+            desistencia = TResultadoImportacao::Situacao::Erro;
+            motivo = e.Message() + QStringLiteral(" A nota não foi importada, nada dela foi gravado e o arquivo continua na pasta.");
+        } else {
+            falha = std::current_exception();
+        }
     } catch (...) {
         falha = std::current_exception();
     }
-    if (falha) {
+    if (falha || desistencia) {
         fechaTabelasGravadas();
         try {
             limpa();
         } catch (...) {
         }
-        std::rethrow_exception(falha);
+        if (falha)
+            std::rethrow_exception(falha);
+        // Rolled back as a whole: the file stays where it is and the batch goes on.
+        Log().Texto().Erro(motivo);
+        if (m_estado.ProcessandoLote) {
+            try {
+                salvaLog();
+            } catch (...) {
+            }
+        }
+        r.situacao = *desistencia;
+        r.erros = QStringList{motivo};
+        return r;
     }
     {
         PerfilPostagem::Medida medida(PerfilPostagem::Limpeza);
@@ -131,6 +172,32 @@ TResultadoImportacao TImportacao::actImportaExecute()
     PerfilPostagem::Medida medida(PerfilPostagem::Arquivo);
     arquiva(r);
     return r;
+}
+
+void TImportacao::verificaDuplicata()
+{
+    const QString chave = m_p.C(QStringLiteral("Chave_Acesso_NFe")).trimmed();
+    if (!chave.isEmpty()) {
+        TQueryErp q(&m_dm.Sessao(), QStringLiteral("N_VENDAS"));
+        q.SetSQL(QStringLiteral("select \"Codigo da Empresa\" from \":N_VENDAS:NOTAC\" where \"Chave_Acesso_NFe\" = :chave"));
+        q.SetParam(QStringLiteral("chave"), chave);
+        q.Open();
+        const bool existe = !q.IsEmpty();
+        q.Close();
+        if (existe)
+            throw ENotaExistente(QString::fromUtf8(kJaExiste));
+    }
+    // The same company, number and series under another key: posting would overwrite that invoice.
+    // A header without a key (typed into the ERP) is replaced as before.
+    const TRegistro existente = m_p.LeNotaC();
+    m_dm.NotaC.Close();
+    const QString outra = existente.vazio() ? QString() : existente.texto(QStringLiteral("Chave_Acesso_NFe")).trimmed();
+    if (!outra.isEmpty() && outra != chave)
+        throw ENotaExistente(QStringLiteral("Nota já existe no sistema: a empresa %1 já tem a nota %2 série %3 com a chave de acesso %4; "
+                                            "este arquivo tem a chave %5.\r\nFaça a exclusão antes de importar novamente")
+                                 .arg(m_p.C(QStringLiteral("Codigo_da_Empresa")), m_p.C(QStringLiteral("Numero_do_Documento")),
+                                      m_p.C(QStringLiteral("Serie_do_Documento")), outra,
+                                      chave.isEmpty() ? QStringLiteral("(sem chave)") : chave));
 }
 
 void TImportacao::posta()
@@ -359,6 +426,20 @@ void TImportacao::salvaLog()
         Log().Salvar(m_estado.PastaBaseLogs);
 }
 
+// The month folder was just created: the move waits until it can be seen (a network share may
+// take a moment), at most kEsperaPastaMes, and the window keeps repainting meanwhile.
+void TImportacao::esperaPastaMes(const QString &pasta)
+{
+    UiPort &ui = UiPort::atual();
+    QElapsedTimer relogio;
+    relogio.start();
+    ui.processaMensagens();
+    while (!QDir(pasta).exists() && relogio.elapsed() < kEsperaPastaMes) {
+        QThread::msleep(20);
+        ui.processaMensagens();
+    }
+}
+
 void TImportacao::arquiva(TResultadoImportacao &r)
 {
     const QString fim = QStringLiteral("Lançamento ") + r.lancamento + QStringLiteral(" - Documento ") + m_estado.DescricaoDocumento
@@ -369,14 +450,15 @@ void TImportacao::arquiva(TResultadoImportacao &r)
     }
     const QString pastaMes = m_estado.PastaImportado + m_p.PastaMes;
     const QString local = CaminhosErp::caminhoLocal(pastaMes);
-    if (!QDir(local).exists()) {
-        QDir().mkpath(local);
-        Espera::Pausa(kEsperaPastaMes);
-    }
+    if (!QDir(local).exists() && QDir().mkpath(local))
+        esperaPastaMes(local);
     const QString origem = CaminhosErp::caminhoLocal(m_estado.PastaXML + m_estado.ArquivoXML);
     const QString destino = QDir(local).filePath(m_estado.ArquivoXML);
     bool movido = false;
-    if (QFile::exists(origem)) {
+    if (!QFile::exists(origem)) {
+        Log().Texto().Erro(QStringLiteral("O arquivo ") + m_estado.ArquivoXML
+                           + QStringLiteral(" já não está na pasta (outro processo o moveu ou apagou); não foi arquivado por esta importação."));
+    } else {
         QFile::remove(destino);
         // A rename moves the file at once; across file systems it is a copy, then the delete.
         movido = QFile::rename(origem, destino);
@@ -386,10 +468,11 @@ void TImportacao::arquiva(TResultadoImportacao &r)
         }
     }
     if (movido) {
-        Log().Texto().Simples(QStringLiteral("XML movido para a pasta ") + pastaMes);
+        // The folder as this machine writes it: one kind of separator in the line.
+        Log().Texto().Simples(QStringLiteral("XML movido para a pasta ") + QDir::toNativeSeparators(QDir::cleanPath(local)));
         r.arquivado = true;
     } else {
-        Log().Texto().Erro(QStringLiteral("Näo foi possível mover o arquivo para a pasta ") + pastaMes);
+        Log().Texto().Erro(QStringLiteral("Näo foi possível mover o arquivo para a pasta ") + QDir::toNativeSeparators(QDir::cleanPath(local)));
     }
     Log().Texto().Ok(fim);
     if (m_estado.ProcessandoLote) {

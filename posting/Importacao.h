@@ -8,9 +8,11 @@
 
 // What became of one import.
 struct TResultadoImportacao {
-    enum class Situacao { Importado, Recusado, Cancelado };
+    // Erro: the posting was given up as a whole (a row another station kept locked); nothing of
+    // the invoice was written and its file stays.
+    enum class Situacao { Importado, Recusado, Cancelado, Erro };
     Situacao situacao = Situacao::Cancelado;
-    QStringList erros;  // the validation's error lines, for a refused invoice
+    QStringList erros;  // the validation's error lines, for a refused invoice; the reason of an Erro
     QString lancamento; // the launch number named in the closing line
     bool arquivado = false; // the file was moved to the archive folder
 };
@@ -44,6 +46,7 @@ public:
     const TPostagem &Postagem() const { return m_p; }
 
 private:
+    void verificaDuplicata();
     void posta();
     void gravaItens();
     void gravaReferenciados();
@@ -53,6 +56,7 @@ private:
     Currency valorAVista(bool venda) const;
     void limpa();
     void arquiva(TResultadoImportacao &r);
+    void esperaPastaMes(const QString &pasta);
     void salvaLog();
     void habilitaComandos(bool incluiConsulta);
     void fechaTabelasGravadas();

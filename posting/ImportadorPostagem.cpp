@@ -30,8 +30,12 @@ TResultadoArquivo TImportadorPostagem::Importa(TPreparacao &preparacao, bool sec
     TImportacao importacao(*DM_BDE, preparacao.Estado, nota);
     const TResultadoImportacao r = importacao.actImportaExecute();
     switch (r.situacao) {
-    case TResultadoImportacao::Situacao::Importado: return {TSituacaoArquivo::Importado, QString()};
+    case TResultadoImportacao::Situacao::Importado:
+        return {TSituacaoArquivo::Importado,
+                r.arquivado ? QString() : QStringLiteral("Nota importada, mas o arquivo não foi movido para a pasta Importado (veja o log)."),
+                r.arquivado};
     case TResultadoImportacao::Situacao::Recusado: return {TSituacaoArquivo::Recusado, r.erros.join(QStringLiteral(" | "))};
+    case TResultadoImportacao::Situacao::Erro: return {TSituacaoArquivo::Erro, r.erros.join(QStringLiteral(" | "))};
     case TResultadoImportacao::Situacao::Cancelado: break;
     }
     return {TSituacaoArquivo::Preparado, QString()};

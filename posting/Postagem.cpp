@@ -1,7 +1,12 @@
 #include "posting/Postagem.h"
 
+#include "core/Log.h"
+#include "core/UiPort.h"
+#include "erpdb/ErroBanco.h"
+#include "erpdb/TabelaErp.h"
 #include "erpdb/TransacaoErp.h"
 #include "model/CodLancto.h"
+#include "model/Espera.h"
 
 namespace {
 // Saves refused in a row before a launch number gives up (the 51st ends it).
@@ -9,6 +14,67 @@ constexpr int kMaximoFalhas = 51;
 // Numbers found already taken in a row before giving up (the generator reads the greatest number,
 // so one station never meets its own; this only bounds a table the generator cannot read past).
 constexpr int kMaximoEmUso = 1000;
+// A row another station holds inside a posting: tried again every 200 ms for about 3 s, while the
+// posting keeps the store's write lock (the other station may be waiting for it to save).
+constexpr int kPassoEsperaTrava = 200;
+constexpr int kTentativasTrava = 15;
+
+void avisaEspera(TTabelaErp &t)
+{
+    Log().Texto().Atencao(QStringLiteral("Registro da tabela %1 em uso: aguardando outra estação (até %2 s)...")
+                              .arg(t.TableName().toUpper())
+                              .arg(kPassoEsperaTrava * kTentativasTrava / 1000));
+}
+
+void pausa()
+{
+    UiPort::atual().processaMensagens();
+    Espera::Pausa(kPassoEsperaTrava);
+}
+}
+
+bool TPostagem::Registra(TTabelaErp &t, TTipoNaveg tipo)
+{
+    if (dm.LockRecord(t, tipo, false))
+        return true;
+    if (!dm.UltimaRecusaPorOutraEstacao() || dm.Sessao().profundidadeTransacao() == 0)
+        return false;
+    avisaEspera(t);
+    for (int i = 0; i < kTentativasTrava; ++i) {
+        pausa();
+        if (dm.LockRecord(t, tipo, false))
+            return true;
+        if (!dm.UltimaRecusaPorOutraEstacao())
+            return false;
+    }
+    Bloqueado(t);
+}
+
+void TPostagem::ComEspera(TTabelaErp &t, const std::function<void()> &acao)
+{
+    for (int i = 0;; ++i) {
+        try {
+            dm.Sessao().protegido(acao);
+            return;
+        } catch (const EDBEngineError &e) {
+            if (!e.Tem(CodigoErroBanco::Locked) || dm.Sessao().profundidadeTransacao() == 0)
+                throw;
+            if (i >= kTentativasTrava)
+                Bloqueado(t);
+            if (i == 0)
+                avisaEspera(t);
+        }
+        pausa();
+    }
+}
+
+void TPostagem::Bloqueado(TTabelaErp &t)
+{
+    QString linha = t.ChaveTrava();
+    linha.replace(QChar(0x1f), QStringLiteral(" / "));
+    throw ERegistroBloqueado(QStringLiteral("Registro da tabela %1 (chave %2) bloqueado por outra estação: a nota não foi importada, "
+                                            "nada dela foi gravado e o arquivo continua na pasta.")
+                                 .arg(t.TableName().toUpper(), linha.isEmpty() ? QStringLiteral("nova linha") : linha));
 }
 
 TPostagem::TPostagem(TDM_BDE &dm_, const TNotaPreparada &nota_) : dm(dm_), Sys(dm_.SysRec()), nota(nota_)

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/Currency.h"
+#include "core/Erro.h"
 #include "data/DataSet.h"
 #include "erpdb/DM_BDE.h"
 #include "posting/ValoresPostagem.h"
@@ -19,6 +20,13 @@ struct TNotaPreparada {
     QString Observacao;
     // "Gera Duplicata" of the destination as chosen at staging; unset: read from DESTIN.
     std::optional<QString> GeraDuplicata;
+};
+
+// A row another station kept locked past the posting's short wait: the whole invoice is rolled
+// back and reported as not imported, its file stays in the folder, and the batch goes on.
+class ERegistroBloqueado : public ELumexo {
+public:
+    using ELumexo::ELumexo;
 };
 
 // What the posting steps share: the data module, the staged invoice and the posting values of the
@@ -70,9 +78,17 @@ public:
 
     // Stamps the audit columns (daily control) of the row being written.
     void ControleDia(TTabelaErp &t) { dm.Controle_Dia(t); }
-    bool Edita(TTabelaErp &t) { return dm.LockRecord(t, TTipoNaveg::tnEditar, false); }
-    bool Salva(TTabelaErp &t) { return dm.LockRecord(t, TTipoNaveg::tnSalvar, false); }
-    bool Exclui(TTabelaErp &t) { return dm.LockRecord(t, TTipoNaveg::tnDeletar, false); }
+    // LockRecord for the posting: false for a refusal of the row itself (a duplicate key, a lookup);
+    // a row another station holds is waited for a few seconds, then ERegistroBloqueado is thrown.
+    bool Edita(TTabelaErp &t) { return Registra(t, TTipoNaveg::tnEditar); }
+    bool Salva(TTabelaErp &t) { return Registra(t, TTipoNaveg::tnSalvar); }
+    bool Exclui(TTabelaErp &t) { return Registra(t, TTipoNaveg::tnDeletar); }
+    bool Registra(TTabelaErp &t, TTipoNaveg tipo);
+    // Runs a direct edit or save of a row (no LockRecord), waiting like Registra when another
+    // station holds the row.
+    void ComEspera(TTabelaErp &t, const std::function<void()> &acao);
+    // The "row of table" text of the ERegistroBloqueado message.
+    [[noreturn]] static void Bloqueado(TTabelaErp &t);
 
     // How a number already in the table is met by the launch-number loop.
     enum class NumeroEmUso { Pula, TestaTrava };

@@ -171,13 +171,13 @@ void TRegistrosNota::AtualizaFichaCli()
     }
     auto data = [&](const char *coluna) { return ValoresPostagem::data(f.Value(QString::fromLatin1(coluna))); };
     if (!data("Data da Primeira Compra").isValid()) {
-        f.Edit();
+        m_p.ComEspera(f, [&] { f.Edit(); });
         f.SetValue(QStringLiteral("Data da Primeira Compra"), e);
         f.SetValue(QStringLiteral("Valor da Primeira Compra"), v);
         f.Post();
     }
     if (ValoresPostagem::moeda(f.Value(QStringLiteral("Maior Fatura"))) <= valor) {
-        f.Edit();
+        m_p.ComEspera(f, [&] { f.Edit(); });
         f.SetValue(QStringLiteral("Maior Fatura"), v);
         f.SetValue(QStringLiteral("Data da Maior Fatura"), e);
         f.Post();
@@ -186,7 +186,7 @@ void TRegistrosNota::AtualizaFichaCli()
     const QDate ultima = data("Data da Ultima Compra");
     const bool ultimaPosterior = ultima.isValid() && (!emissao.isValid() || ultima > emissao);
     if (!ultimaPosterior) {
-        f.Edit();
+        m_p.ComEspera(f, [&] { f.Edit(); });
         f.SetValue(QStringLiteral("Data da Ultima Compra"), e);
         f.SetValue(QStringLiteral("Valor da Ultima Compra"), v);
         f.Post();

@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "core/UiPort.h"
 #include "data/RotinasDataSet.h"
+#include "staging/ReformaTributaria.h"
 
 using ValoresPostagem::texto;
 
@@ -21,6 +22,12 @@ bool TValidaImportacao::Valida_Importacao()
 {
     m_valida = std::make_unique<TValida>();
     m_erros.clear();
+    // A credit or debit note adjusts taxes of an earlier operation: posting it as a sale would move stock
+    // and book receivables that do not exist.
+    if (const QString naoVenda = ReformaTributaria::MotivoNaoEhVenda(*m_p.nota.NotaC); !naoVenda.isEmpty()) {
+        erro(naoVenda);
+        return false;
+    }
     const bool empresa = Valida_Empresa();
     const bool itens = Valida_Itens();
     const bool cobranca = Valida_Cobranca();

@@ -1,9 +1,13 @@
 #include "staging/CarregaArquivos.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
+#include <dirent.h>
 #include <optional>
+#include <unistd.h>
 
 #include "core/Erro.h"
 #include "core/Log.h"
@@ -48,6 +52,36 @@ QString mensagemDe(const std::exception &e)
 } // namespace
 
 TCarregaArquivos::TCarregaArquivos(TPreparacao &preparacao, TImportadorNota &imp) : p(preparacao), importador(imp) {}
+
+QString TCarregaArquivos::VerificaPasta(const QString &pasta, bool soLeitura)
+{
+    const QString nome = QDir::toNativeSeparators(pasta);
+    const QByteArray local = QFile::encodeName(pasta);
+    // Listing is what reading needs (a folder without the read permission lists nothing).
+    DIR *d = ::opendir(local.constData());
+    if (!d || ::access(local.constData(), R_OK | X_OK) != 0) {
+        if (d)
+            ::closedir(d);
+        return QStringLiteral("Sem permissão de leitura na pasta de NF-e %1: os arquivos não podem ser listados nem lidos. "
+                              "Nada foi importado.").arg(nome);
+    }
+    ::closedir(d);
+    if (soLeitura)
+        return {};
+    // A posted file leaves the folder for Importado: both must take the move.
+    if (::access(local.constData(), W_OK | X_OK) != 0)
+        return QStringLiteral("Sem permissão de escrita na pasta de NF-e %1: os arquivos importados não poderiam ser movidos "
+                              "para a pasta Importado. Nada foi importado.").arg(nome);
+    const QString importado = QDir(pasta).filePath(QStringLiteral("Importado"));
+    const QString nomeImportado = QDir::toNativeSeparators(importado);
+    if (!QFileInfo(importado).isDir() && !QDir().mkpath(importado))
+        return QStringLiteral("Não foi possível criar a pasta %1 (sem permissão de escrita): os arquivos importados não poderiam ser "
+                              "movidos para ela. Nada foi importado.").arg(nomeImportado);
+    if (::access(QFile::encodeName(importado).constData(), W_OK | X_OK) != 0)
+        return QStringLiteral("Sem permissão de escrita na pasta %1: os arquivos importados não poderiam ser movidos para ela. "
+                              "Nada foi importado.").arg(nomeImportado);
+    return {};
+}
 
 QString TCarregaArquivos::ComSeparador(const QString &pasta)
 {
@@ -132,7 +166,14 @@ void TCarregaArquivos::modoArquivoUnico()
 {
     TEstadoUnidade &e = p.Estado;
     UiPort &ui = p.Ui();
-    const QString arquivo = ui.escolheArquivo(QStringLiteral("Selecione o XML ") + e.DescricaoDocumento, QString(),
+    // The dialog opens where the invoices are: the folder of the last file, else the configured one.
+    QString inicial = e.PastaXML;
+    if (inicial.isEmpty()) {
+        const QString configurada = e.LeConfiguracao(QStringLiteral("CONFIG"), QStringLiteral("DIRETORIONFE"));
+        if (!configurada.isEmpty())
+            inicial = CaminhosErp::caminhoLocal(configurada);
+    }
+    const QString arquivo = ui.escolheArquivo(QStringLiteral("Selecione o XML ") + e.DescricaoDocumento, inicial,
                                               QStringLiteral("Arquivos XML (*.XML)|*.XML|Arquivos NFE (*-nfe.XML)|*-nfe.XML|"));
     if (arquivo.isEmpty()) {
         ui.ocupado(false);
@@ -198,9 +239,22 @@ TCarregaArquivos::TInicioLote TCarregaArquivos::ExecutaLote(const TOpcoesLote &o
 {
     TEstadoUnidade &e = p.Estado;
     UiPort &ui = p.Ui();
+    m_motivoPasta.clear();
+    // Checked before anything is posted: a batch that could not archive what it posts would post
+    // every file and leave them all to be refused as already posted on the next run.
+    const auto podeUsar = [&](const QString &pasta, bool soLeitura) {
+        m_motivoPasta = VerificaPasta(pasta, soLeitura);
+        if (m_motivoPasta.isEmpty())
+            return true;
+        Log().Texto().Erro(m_motivoPasta);
+        TMensagens::MSG_Erro(m_motivoPasta);
+        ui.ocupado(false);
+        return false;
+    };
     e.DescricaoDocumento = QStringLiteral("NF-e");
     e.EscolheArquivo = false;
     e.ProcessandoLote = true;
+    m_pararAposAtual = false;
     Log().Clear();
     LimpaPastaTrabalho();
 
@@ -211,6 +265,8 @@ TCarregaArquivos::TInicioLote TCarregaArquivos::ExecutaLote(const TOpcoesLote &o
         if (pasta.isEmpty())
             return TInicioLote::SemPasta;
         const bool existe = QFileInfo(pasta).isDir();
+        if (existe && !podeUsar(pasta, opcoes.Seco))
+            return TInicioLote::PastaSemPermissao;
         definePastas(pasta, existe && !opcoes.Seco);
         Log().Cabecalho(QStringLiteral("Importando Lote ") + e.DescricaoDocumento + QStringLiteral(" !"), true);
         for (const QString &nome : ArquivosXml(pasta))
@@ -226,6 +282,15 @@ TCarregaArquivos::TInicioLote TCarregaArquivos::ExecutaLote(const TOpcoesLote &o
             return existe ? TInicioLote::SemArquivos : TInicioLote::PastaInexistente;
         }
     } else {
+        QSet<QString> pastas;
+        for (const QString &a : opcoes.Arquivos) {
+            const QFileInfo info(a);
+            if (info.absoluteDir().exists() && !pastas.contains(info.absolutePath())) {
+                pastas.insert(info.absolutePath());
+                if (!podeUsar(info.absolutePath(), opcoes.Seco))
+                    return TInicioLote::PastaSemPermissao;
+            }
+        }
         Log().Cabecalho(QStringLiteral("Importando Lote ") + e.DescricaoDocumento + QStringLiteral(" !"), true);
         caminhos = opcoes.Arquivos;
         ui.progressoPosicao(0);
@@ -260,6 +325,17 @@ TCarregaArquivos::TInicioLote TCarregaArquivos::ExecutaLote(const TOpcoesLote &o
             Log().Texto().Simples(QStringLiteral("Importando %1 de %2").arg(k).arg(n));
             Log().Texto().Simples(QStringLiteral("XML  - ") + e.ArquivoXML);
             TResultadoArquivo resultado;
+            if (opcoes.Arquivos.isEmpty() && !QFileInfo::exists(caminho)) {
+                // Listed, then moved away by another station's batch on the same folder.
+                const QString motivo = QStringLiteral("O arquivo já não está na pasta: outro processo o moveu ou apagou depois que o lote "
+                                                      "começou; não foi importado por este lote.");
+                Log().Texto().Atencao(motivo);
+                if (observador) {
+                    observador->ArquivoCarregado(caminho, p);
+                    observador->ArquivoConcluido(caminho, {TSituacaoArquivo::Recusado, motivo});
+                }
+                continue;
+            }
             {
                 // A dry run leaves the ERP as it was: whatever the file registers is undone.
                 std::optional<TTransacaoErp> transacao;
@@ -302,7 +378,12 @@ TCarregaArquivos::TInicioLote TCarregaArquivos::ExecutaLote(const TOpcoesLote &o
         ui.progressoVisivel(true);
         ui.progressoPosicao(k);
         ui.processaMensagens();
+        if (m_pararAposAtual && k < n) {
+            Log().Texto().Atencao(QStringLiteral("Lote interrompido a pedido: %1 de %2 arquivos processados").arg(k).arg(n));
+            break;
+        }
     }
+    m_pararAposAtual = false;
     fim();
     return TInicioLote::Executado;
 }

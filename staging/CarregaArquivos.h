@@ -46,10 +46,21 @@ public:
     void actCarregaLoteExecute();
 
     // How a batch run went before its first file.
-    enum class TInicioLote { Executado, SemPasta, PastaInexistente, SemArquivos };
+    // PastaSemPermissao: the folder cannot be read, or its files could not be moved out of it into
+    // Importado; nothing was posted (MotivoPasta() says which folder and which permission).
+    enum class TInicioLote { Executado, SemPasta, PastaInexistente, SemArquivos, PastaSemPermissao };
     // The batch run with the choices of the command line; an unexpected error ends it (closing
     // header, saved log) and is raised again.
     TInicioLote ExecutaLote(const TOpcoesLote &opcoes, TObservadorLote *observador = nullptr);
+    // Why the last batch run stopped with PastaSemPermissao.
+    const QString &MotivoPasta() const { return m_motivoPasta; }
+    // Empty when the folder's files can be read (and, unless `soLeitura`, moved into its
+    // Importado folder, created here when missing); otherwise the Portuguese reason.
+    static QString VerificaPasta(const QString &pasta, bool soLeitura);
+
+    // Asks a running batch to stop once the current file is done (the batch then ends as usual,
+    // with its closing header and saved log). The next batch starts without the request.
+    void PedeParada() { m_pararAposAtual = true; }
 
     // Deletes every "*.txt" of the working folder c:\tarvo\Lumexo (mapped like every Windows path)
     // and creates the folder when missing; failures are ignored.
@@ -69,4 +80,6 @@ private:
 
     TPreparacao &p;
     TImportadorNota &importador;
+    QString m_motivoPasta;
+    bool m_pararAposAtual = false;
 };

@@ -51,6 +51,24 @@ const char *const kCamposCliente[][2] = {
 
 } // namespace
 
+bool RegistraSobTrava(const std::function<bool()> &acha, const std::function<bool()> &grava)
+{
+    TSessaoErp &sessao = DM_BDE->Sessao();
+    std::optional<TTransacaoErp> transacao;
+    if (sessao.profundidadeTransacao() == 0) {
+        transacao.emplace(sessao);
+        if (acha()) {
+            transacao->commit();
+            return true;
+        }
+    }
+    if (!grava())
+        return false;
+    if (transacao)
+        transacao->commit();
+    return true;
+}
+
 TCasaCadastros::TCasaCadastros(TPreparacao &preparacao, const TNFe &documento) : p(preparacao), nfe(documento) {}
 
 bool TCasaCadastros::falha(bool erro, const QString &texto)
@@ -69,14 +87,20 @@ bool TCasaCadastros::Estado()
     const QString uf = nfe.Dest.EnderDest.UF.toUpper();
     if (estados.FindKey({uf}))
         return true;
-    estados.Append();
-    estados.SetValue(S("UF"), uf);
-    // The recipient's state is the one its city code begins with (the access key's is the issuer's).
-    const QString municipio = QString::number(nfe.Dest.EnderDest.cMun);
-    if (nfe.Dest.EnderDest.cMun > 0 && municipio.size() >= 2)
-        estados.SetValue(S("Codigo_UF"), municipio.left(2).toInt());
-    if (!salva(estados))
+    bool registrado = false;
+    const bool existe = RegistraSobTrava([&] { return estados.FindKey({uf}); }, [&] {
+        estados.Append();
+        estados.SetValue(S("UF"), uf);
+        // The recipient's state is the one its city code begins with (the access key's is the issuer's).
+        const QString municipio = QString::number(nfe.Dest.EnderDest.cMun);
+        if (nfe.Dest.EnderDest.cMun > 0 && municipio.size() >= 2)
+            estados.SetValue(S("Codigo_UF"), municipio.left(2).toInt());
+        return registrado = salva(estados);
+    });
+    if (!existe)
         return falha(false, QStringLiteral("Estado näo cadastrado ") + uf);
+    if (!registrado)
+        return true;
     Log().Texto().Ok(QStringLiteral("Estado cadastrado ") + uf);
     return true;
 }
@@ -86,12 +110,18 @@ bool TCasaCadastros::Pais()
     TTabelaErp &paises = DM_BDE->Paises;
     if (paises.FindKey({S("BRASIL")}))
         return true;
-    paises.Append();
-    paises.SetValue(S("Pais"), S("BRASIL"));
-    paises.SetValue(S("Codigo_Pais"), 1058);
-    paises.SetValue(S("Sigla_Pais"), S("BR"));
-    if (!salva(paises))
+    bool registrado = false;
+    const bool existe = RegistraSobTrava([&] { return paises.FindKey({S("BRASIL")}); }, [&] {
+        paises.Append();
+        paises.SetValue(S("Pais"), S("BRASIL"));
+        paises.SetValue(S("Codigo_Pais"), 1058);
+        paises.SetValue(S("Sigla_Pais"), S("BR"));
+        return registrado = salva(paises);
+    });
+    if (!existe)
         return falha(false, QStringLiteral("País näo cadastrado BRASIL"));
+    if (!registrado)
+        return true;
     Log().Texto().Ok(QStringLiteral("País cadastrado BRASIL"));
     return true;
 }
@@ -106,15 +136,24 @@ bool TCasaCadastros::Cidade()
     const QString uf = nfe.Dest.EnderDest.UF.toUpper();
     if (cidades.FindKey({nome, uf}))
         return true;
-    cidades.Append();
-    cidades.SetValue(S("Cidade"), nome);
-    cidades.SetValue(S("Codigo_Cidade"), nfe.Dest.EnderDest.cMun);
-    cidades.SetValue(S("Codigo_Pais"), dm.Paises.Value(S("Codigo_Pais")));
-    cidades.SetValue(S("Codigo_UF"), dm.Estados.Value(S("Codigo_UF")));
-    cidades.SetValue(S("Pais"), dm.Paises.Value(S("Pais")));
-    cidades.SetValue(S("UF"), dm.Estados.Value(S("UF")));
-    if (!salva(cidades))
+    // Read before the lock is taken: a rollback would reset the cursors they stand on.
+    const QVariant codigoPais = dm.Paises.Value(S("Codigo_Pais")), codigoUf = dm.Estados.Value(S("Codigo_UF"));
+    const QVariant pais = dm.Paises.Value(S("Pais")), estado = dm.Estados.Value(S("UF"));
+    bool registrado = false;
+    const bool existe = RegistraSobTrava([&] { return cidades.FindKey({nome, uf}); }, [&] {
+        cidades.Append();
+        cidades.SetValue(S("Cidade"), nome);
+        cidades.SetValue(S("Codigo_Cidade"), nfe.Dest.EnderDest.cMun);
+        cidades.SetValue(S("Codigo_Pais"), codigoPais);
+        cidades.SetValue(S("Codigo_UF"), codigoUf);
+        cidades.SetValue(S("Pais"), pais);
+        cidades.SetValue(S("UF"), estado);
+        return registrado = salva(cidades);
+    });
+    if (!existe)
         return falha(false, QStringLiteral("Cidade näo cadastrada ") + nome);
+    if (!registrado)
+        return true;
     Log().Texto().Ok(QStringLiteral("Cidade cadastrada ") + nome);
     return true;
 }

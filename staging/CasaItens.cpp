@@ -6,6 +6,7 @@
 #include "data/DataSetMemoria.h"
 #include "erpdb/DM_BDE.h"
 #include "nfe/NFe.h"
+#include "staging/CasaCadastros.h"
 #include "staging/Preparacao.h"
 #include "staging/TabelasCodigo.h"
 
@@ -69,9 +70,12 @@ void TCasaItens::registraNCM(const TDetCollectionItem &det)
     // A code longer than the register's key is no NCM: it is reported and not registered.
     if (!cabe)
         return;
-    tabela.Append();
-    tabela.SetValue(S("NCM"), ncm);
-    tabela.Post();
+    RegistraSobTrava([&] { return tabela.FindKey({ncm.toUpper()}); }, [&] {
+        tabela.Append();
+        tabela.SetValue(S("NCM"), ncm);
+        tabela.Post();
+        return true;
+    });
 }
 
 void TCasaItens::Itens()

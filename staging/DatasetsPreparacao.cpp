@@ -4,6 +4,7 @@
 
 #include "core/Erro.h"
 #include "model/Controller.h"
+#include "staging/ReformaTributaria.h"
 
 namespace {
 
@@ -65,9 +66,13 @@ void TDatasetsPreparacao::CriaControlador(int passo)
     m_controladores[i].reset();
     std::unique_ptr<TBaseController> c = kFabricas[i]();
     c->Dao()->cdsTabela().setObjectName(Nomes().at(i));
-    if (Nomes().at(i) == u"NotaI")
+    if (Nomes().at(i) == u"NotaI") {
         for (const CampoExtra &e : kExtrasNotaI)
             c->Dao()->AddFieldString(QString::fromLatin1(e.nome), e.tamanho);
+        ReformaTributaria::AdicionaCamposItem(*c->Dao());
+    } else if (Nomes().at(i) == u"NotaC") {
+        ReformaTributaria::AdicionaCamposCabecalho(*c->Dao());
+    }
     m_controladores[i] = std::move(c);
 }
 

@@ -228,4 +228,38 @@ bool ExcluiParcela(TDataSetMemoria &NotaV)
     return true;
 }
 
+void TrocaEmpresa(TDataSetMemoria &NotaC, TDataSetMemoria *NotaI, TDataSetMemoria *NotaR, TDataSetMemoria *NotaV,
+                  const QString &empresa)
+{
+    const QString campo = QStringLiteral("Codigo_da_Empresa");
+    QVariant nome;
+    if (DM_BDE) {
+        TTabelaErp &empresas = aberta(DM_BDE->Empresas);
+        if (empresas.FindKey({empresa}))
+            nome = empresas.Value(QStringLiteral("Nome Fantasia Empresa"));
+    }
+    EditaSeNecessario(NotaC);
+    NotaC.SetValue(campo, empresa);
+    NotaC.SetValue(QStringLiteral("Nome_Fantasia_Empresa"), nome);
+    NotaC.Post();
+    for (TDataSetMemoria *ds : {NotaI, NotaR, NotaV}) {
+        if (!ds || !ds->Active() || ds->IsEmpty())
+            continue;
+        ds->CheckBrowseMode();
+        const int atual = ds->RecNo();
+        {
+            ControlesSuspensos suspensos(*ds);
+            for (ds->First(); !ds->Eof(); ds->Next()) {
+                if (ds->Value(campo).toString() == empresa)
+                    continue;
+                ds->Edit();
+                ds->SetValue(campo, empresa);
+                ds->Post();
+            }
+        }
+        if (atual > 0 && atual <= ds->RecordCount())
+            ds->SetRecNo(atual);
+    }
+}
+
 } // namespace EdicaoNota

@@ -47,4 +47,11 @@ void IncluiParcela(TDataSetMemoria &NotaV, const TDataSet &NotaC);
 // Asks "Confirma excluir registro ?" and deletes the current installment on "Sim".
 bool ExcluiParcela(TDataSetMemoria &NotaV);
 
+// The staged invoice moves to another company: the header takes `empresa` and that company's
+// "Nome Fantasia Empresa" from the register, and every item, installment and referenced document
+// (keyed by the company, like the header) takes the same code, so that the posting writes all of
+// them under one company. The current row of each dataset stays where it was. Datasets may be null.
+void TrocaEmpresa(TDataSetMemoria &NotaC, TDataSetMemoria *NotaI, TDataSetMemoria *NotaR, TDataSetMemoria *NotaV,
+                  const QString &empresa);
+
 } // namespace EdicaoNota

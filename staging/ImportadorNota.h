@@ -16,6 +16,8 @@ struct TResultadoArquivo {
     // The Portuguese text logged for a refusal or an error (validation lines joined by " | ");
     // empty otherwise.
     QString Motivo;
+    // An imported file was moved into Importado (false: it was posted but stays, or is gone).
+    bool Arquivado = false;
 };
 
 // The import of a staged invoice, as the batch run calls it once for every file that loaded

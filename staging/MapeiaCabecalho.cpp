@@ -10,6 +10,7 @@
 #include "nfe/NFe.h"
 #include "staging/Preparacao.h"
 #include "staging/TabelasCodigo.h"
+#include "staging/ReformaTributaria.h"
 
 using namespace ValoresPreparacao;
 
@@ -131,6 +132,7 @@ void TMapeiaCabecalho::Cabecalho()
         cab.SetValue(S("Cidade"), cidade);
         cab.SetValue(S("UF"), uf);
     }
+    ReformaTributaria::MapeiaTotais(cab, nfe);
     cab.Post();
 }
 

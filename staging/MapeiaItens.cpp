@@ -7,6 +7,7 @@
 #include "erpdb/DM_BDE.h"
 #include "nfe/NFe.h"
 #include "staging/Preparacao.h"
+#include "staging/ReformaTributaria.h"
 #include "staging/TabelasCodigo.h"
 
 using namespace ValoresPreparacao;
@@ -127,6 +128,7 @@ void TMapeiaItens::Itens()
             itens.SetValue(S("ICMS_CredSN_Aliquota"), Dinheiro(icms.pCredSN));
             itens.SetValue(S("ICMS_CredSN_Valor"), Dinheiro(icms.vCredICMSSN));
         }
+        ReformaTributaria::MapeiaItem(itens, det);
         itens.Post();
         ui.progressoPosicao(i + 1);
     }

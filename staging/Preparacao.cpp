@@ -21,6 +21,7 @@
 #include "staging/ContextoMapeamento.h"
 #include "staging/MapeiaCabecalho.h"
 #include "staging/MapeiaItens.h"
+#include "staging/ReformaTributaria.h"
 
 namespace {
 
@@ -263,6 +264,16 @@ bool TPreparacao::CarregaNotaFiscal(const QString &caminho)
         cabecalho.Observacao();
         cabecalho.Referenciados();
         TMapeiaItens(c).Itens();
+    }
+
+    // The tax reform's totals are checked to help the person reviewing, never to refuse; a credit or
+    // debit note is shown, and refused when it is imported.
+    for (int i = 0; i < notas.Count(); ++i) {
+        for (const QString &d : ReformaTributaria::Confere(notas[i].NFe))
+            Log().Texto().Atencao(d);
+        const QString naoVenda = ReformaTributaria::MotivoNaoEhVenda(notas[i].NFe);
+        if (!naoVenda.isEmpty())
+            Log().Texto().Atencao(naoVenda);
     }
 
     // 10. The recipient and the products.

@@ -129,6 +129,7 @@ void TRelatorioLote::ArquivoConcluido(const QString &caminho, const TResultadoAr
     Entrada &e = entrada(caminho);
     e.Situacao = resultado.Situacao;
     e.Motivo = resultado.Motivo;
+    e.Arquivado = resultado.Arquivado;
 }
 
 TRelatorioLote::Resumo TRelatorioLote::Totais() const
@@ -137,7 +138,11 @@ TRelatorioLote::Resumo TRelatorioLote::Totais() const
     for (const Entrada &e : m_entradas) {
         ++r.Total;
         switch (e.Situacao) {
-        case TSituacaoArquivo::Importado: ++r.Importados; break;
+        case TSituacaoArquivo::Importado:
+            ++r.Importados;
+            if (!e.Arquivado)
+                ++r.NaoArquivados;
+            break;
         case TSituacaoArquivo::Preparado: ++r.Preparados; break;
         case TSituacaoArquivo::Recusado: ++r.Recusados; break;
         case TSituacaoArquivo::Erro: ++r.Erros; break;
@@ -155,6 +160,7 @@ QByteArray TRelatorioLote::Json() const
         r += "\"arquivo\": " + TextoJson(e.Arquivo);
         r += ", \"situacao\": " + TextoJson(NomeSituacao(e.Situacao));
         r += ", \"motivo\": " + TextoJson(e.Motivo);
+        r += e.Arquivado ? ", \"arquivado\": true" : ", \"arquivado\": false";
         r += ", \"chave\": " + TextoJson(e.Chave);
         r += ", \"empresa\": " + TextoJson(e.Empresa);
         r += ", \"numero\": " + TextoJson(e.Numero);
@@ -171,6 +177,6 @@ QByteArray TRelatorioLote::Json() const
     r += m_entradas.isEmpty() ? "]" : "\n]";
     r += ",\n\"resumo\": {\"total\": " + QByteArray::number(t.Total) + ", \"importados\": " + QByteArray::number(t.Importados)
         + ", \"preparados\": " + QByteArray::number(t.Preparados) + ", \"recusados\": " + QByteArray::number(t.Recusados)
-        + ", \"erros\": " + QByteArray::number(t.Erros) + "}}\n";
+        + ", \"erros\": " + QByteArray::number(t.Erros) + ", \"nao_arquivados\": " + QByteArray::number(t.NaoArquivados) + "}}\n";
     return r;
 }

@@ -15,6 +15,7 @@ public:
         QString Arquivo; // name without folder
         TSituacaoArquivo Situacao = TSituacaoArquivo::Erro;
         QString Motivo;
+        bool Arquivado = false; // the file went to Importado
         QString Chave, Empresa, Numero, Serie, Destinatario;
         double Valor = 0;
         // The rows of NotaC, NotaI, NotaR and NotaV, each a JSON array of objects.
@@ -22,6 +23,7 @@ public:
     };
     struct Resumo {
         int Total = 0, Importados = 0, Preparados = 0, Recusados = 0, Erros = 0;
+        int NaoArquivados = 0; // imported, but the file was not moved to Importado
     };
 
     // The staged rows of each file are kept for the JSON report; a run without it skips them.

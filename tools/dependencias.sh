@@ -4,7 +4,10 @@ set -euo pipefail
 pacotes=(cmake ninja-build g++ pkg-config
          qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libgl1-mesa-dev
          libgtest-dev libgmock-dev googletest libbenchmark-dev libsqlite3-dev sqlite3 postgresql
-         xvfb xauth fonts-dejavu-core qt6-translations-l10n)
+         xvfb xauth fonts-dejavu-core qt6-translations-l10n
+         pxlib-dev)
+# A desktop's usual font set, whose stand-ins for missing families the window's font choice must survive.
+pacotes+=(fonts-urw-base35)
 faltam=()
 for p in "${pacotes[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltam+=("$p")

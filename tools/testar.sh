@@ -15,4 +15,8 @@ export LUMEXO_TESTE_PG
 psql_bin="$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -1)/psql"
 "$psql_bin" -h "$pg" -U postgres -d lumexo_teste -qAt -c "CREATE DATABASE lumexo_modelo" >/dev/null
 build/app/cli/lumexo erp criar --conexao "${LUMEXO_TESTE_PG/dbname=lumexo_teste/dbname=lumexo_modelo}" >/dev/null
+# Every test registered with its family's whole environment, the server's family on the server.
+registro="$pg/registro.json"
+ctest --test-dir build --show-only=json-v1 >"$registro"
+cmake -DJSON="$registro" -P tools/confere_ambiente_testes.cmake
 ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 600

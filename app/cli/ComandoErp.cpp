@@ -11,16 +11,19 @@
 #include "erpdb/CopiaErp.h"
 #include "erpdb/CriaErp.h"
 
-namespace {
-
-void uso(QTextStream &err)
+void UsoErp(QTextStream &err)
 {
     err << "Uso: lumexo erp criar DIR   cria (ou completa) um ERP vazio na pasta DIR\n"
         << "     lumexo erp criar --conexao \"host=… dbname=… user=…\"\n"
         << "                            cria (ou completa) um ERP vazio num servidor PostgreSQL (a senha vem\n"
         << "                            de PGPASSWORD ou de ~/.pgpass, nunca da linha de comando)\n"
         << "     lumexo erp copiar ORIGEM DESTINO\n"
-        << "                            copia um ERP inteiro (pasta ou conexão) para um ERP vazio, tabela a tabela\n"
+        << "                            copia um ERP inteiro (pasta ou conexão) para um ERP vazio, tabela a tabela,\n"
+        << "                            como estava num só instante, mesmo em uso: é a cópia de segurança (nunca\n"
+        << "                            copie o dados_erp.db sozinho: o que está no -wal ficaria de fora)\n"
+        << "     lumexo erp migrar ORIGEM DESTINO|--conexao \"…\" [--json] [--seco] [--ignorar-danificadas]\n"
+        << "                            traz as tabelas do ERP antigo (Paradox) para um ERP vazio (lumexo erp migrar\n"
+        << "                            para as opções)\n"
         << "     lumexo erp demo PASTA [opções]\n"
         << "                            cria na pasta PASTA (nova ou vazia) um ERP de demonstração com cadastros\n"
         << "                            e a pasta PASTA/NFe com notas de exemplo emitidas pelas suas empresas\n"
@@ -31,6 +34,13 @@ void uso(QTextStream &err)
         << "    --clientes C    clientes no cadastro (padrão 20)\n"
         << "    --semente S     muda as escolhas das notas (mesma semente, mesmos arquivos)\n"
         << "    --mes AAAA-MM   mês de emissão das notas e dos saldos iniciais (padrão 2025-05)\n";
+}
+
+namespace {
+
+void uso(QTextStream &err)
+{
+    UsoErp(err);
 }
 
 int criar(const QString &pasta, QTextStream &out, QTextStream &err)
@@ -120,6 +130,12 @@ bool opcoesDemo(const QStringList &args, GeradorDemo::Opcoes &o, QString &erro)
 int demo(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     GeradorDemo::Opcoes o;
+    // An option where the folder belongs is a slip of the hand, not a folder to create.
+    if (args[1].startsWith(QLatin1Char('-'))) {
+        err << "lumexo erp demo: falta a PASTA antes das opções (\"" << args[1] << "\" não é aceito como pasta).\n\n";
+        uso(err);
+        return 2;
+    }
     o.pasta = QDir::cleanPath(QDir(args[1]).absolutePath());
     QString erro;
     if (!opcoesDemo(args.mid(2), o, erro)) {
@@ -197,6 +213,8 @@ int ComandoErp(const QStringList &args)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
+    if (!args.isEmpty() && args[0] == u"migrar")
+        return ComandoErpMigrar(args.mid(1));
     if (args.size() >= 2 && args[0] == u"demo")
         return demo(args, out, err);
     if (args.size() == 3 && args[0] == u"criar" && args[1] == u"--conexao")

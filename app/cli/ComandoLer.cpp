@@ -26,13 +26,19 @@ QByteArray Erro(const QString &arquivo, const QString &mensagem)
 
 } // namespace
 
+void UsoLer(QTextStream &out)
+{
+    out << "Uso: lumexo ler ARQUIVO...\n"
+           "Lê cada arquivo de NF-e (XML ou TXT) e escreve uma linha JSON por arquivo:\n"
+           "{\"arquivo\": ..., \"documentos\": [...]} ou {\"arquivo\": ..., \"erro\": ...}.\n";
+}
+
 // lumexo ler ARQUIVO...: one JSON line per file with every document read from it, or its error.
 int ComandoLer(const QStringList &args)
 {
     if (args.isEmpty()) {
-        QTextStream(stderr) << "Uso: lumexo ler ARQUIVO...\n"
-                               "Lê cada arquivo de NF-e (XML ou TXT) e escreve uma linha JSON por arquivo:\n"
-                               "{\"arquivo\": ..., \"documentos\": [...]} ou {\"arquivo\": ..., \"erro\": ...}.\n";
+        QTextStream err(stderr);
+        UsoLer(err);
         return 2;
     }
     bool falhou = false;

@@ -27,9 +27,7 @@
 // After the ERP layer: the subcommand function ComandoErp shares its name with a class of that layer.
 #include "app/cli/Comandos.h"
 
-namespace {
-
-void uso(QTextStream &err)
+void UsoLote(QTextStream &err)
 {
     err << "Uso: lumexo lote [--drive D | --conexao \"host=… dbname=… user=…\"] [--ini ARQUIVO] [--pasta PASTA] [--json RELATORIO] [--seco] [--resumo] [ARQUIVO ...]\n"
            "Importa sem perguntas os arquivos de NF-e da pasta configurada (ou da PASTA, ou os ARQUIVOs dados).\n"
@@ -43,6 +41,13 @@ void uso(QTextStream &err)
            "  --resumo         ao fim, mostra o que o lote gravou: linhas por tabela, estoque, caixa, contas\n"
            "Saída: 0 quando todas as notas foram importadas (ou preparadas, com --seco), 1 quando alguma foi\n"
            "recusada ou falhou, 2 para erro de uso, ERP ou pasta inexistente.\n";
+}
+
+namespace {
+
+void uso(QTextStream &err)
+{
+    UsoLote(err);
 }
 
 struct Argumentos {
@@ -230,8 +235,19 @@ int ComandoLote(const QStringList &args)
         return 2;
     }
     if (!completo) {
-        err << "ERP não encontrado na unidade " << letra << " (" << QDir::toNativeSeparators(CaminhosErp::pastaDaUnidade(letra.at(0)))
-            << ").\n";
+        // A data file that is there but cannot be used says why (damaged, truncated, empty).
+        QString motivo;
+        try {
+            for (const QString &alias : CatalogoEsquema::aliases())
+                dm.Sessao().exigeAlias(alias);
+        } catch (const ELumexo &e) {
+            motivo = e.Message();
+        }
+        const QString pasta = QDir::toNativeSeparators(CaminhosErp::pastaDaUnidade(letra.at(0)));
+        if (dm.Sessao().ativa() && !motivo.isEmpty() && QFileInfo::exists(CaminhosErp::arquivoDadosErp(CaminhosErp::pastaDaUnidade(letra.at(0)))))
+            err << "O ERP da unidade " << letra << " (" << pasta << ") não pode ser usado: " << motivo << "\n";
+        else
+            err << "ERP não encontrado na unidade " << letra << " (" << pasta << ").\n";
         return 2;
     }
 
@@ -267,6 +283,8 @@ int ComandoLote(const QStringList &args)
     case TCarregaArquivos::TInicioLote::PastaInexistente:
         err << "Pasta de NF-e não encontrada: " << QDir::toNativeSeparators(preparacao.Estado.PastaXML) << "\n";
         return 2;
+    case TCarregaArquivos::TInicioLote::PastaSemPermissao:
+        return 2; // the reason went to standard error as the batch's error message
     case TCarregaArquivos::TInicioLote::SemArquivos:
     case TCarregaArquivos::TInicioLote::Executado:
         break;
@@ -287,6 +305,9 @@ int ComandoLote(const QStringList &args)
             err << linha << "\n";
     const TRelatorioLote::Resumo t = relatorio.Totais();
     err << "Lote: " << t.Total << " arquivo(s), " << t.Importados << " importado(s), " << t.Preparados << " preparado(s), "
-        << t.Recusados << " recusado(s), " << t.Erros << " com erro.\n";
-    return t.Recusados + t.Erros > 0 ? 1 : 0;
+        << t.Recusados << " recusado(s), " << t.Erros << " com erro";
+    if (t.NaoArquivados > 0)
+        err << "; " << t.NaoArquivados << " importado(s) sem mover o arquivo para Importado";
+    err << ".\n";
+    return t.Recusados + t.Erros + t.NaoArquivados > 0 ? 1 : 0;
 }

@@ -137,12 +137,61 @@ AcoesNota::AcoesNota(QWidget *janela, PaginasNota *paginas)
     m_buscaProduto->setStatusTip(QStringLiteral("F1"));
     m_buscaProduto->setShortcut(QKeySequence(Qt::Key_F1));
 
+    // A key for every lookup and tax-code button, told in its tool tip. F2 stays the grids' edit
+    // key, F5 "Atualizar" and F10 the desktop's menu key.
+    struct Atalho {
+        const char *acao;
+        const char *botao;
+        QKeySequence tecla;
+    };
+    const Atalho atalhos[] = {
+        {"actBusca_Produto", "btnBusca_Produto", QKeySequence(Qt::Key_F1)},
+        {"actBusca_Destin", "btnBusca_Destin", QKeySequence(Qt::Key_F3)},
+        {"act_Busca_Represen", "btnBusca_Represen", QKeySequence(Qt::Key_F4)},
+        {"act_Busca_TbPreco", "btnBusca_TbPreco", QKeySequence(Qt::Key_F6)},
+        {"act_Busca_condpagto", "btnBusca_condpagto", QKeySequence(Qt::Key_F7)},
+        {"act_Busca_Transpor", "btnBusca_Transpor", QKeySequence(Qt::Key_F8)},
+        {"actBusca_TbPrCab", "btnBusca_TbPrCab", QKeySequence(Qt::Key_F9)},
+        {"actBusca_ContaNotaECP", "btnBusca_ContaNotaECP", QKeySequence(Qt::Key_F11)},
+        {"actBusca_TpPagtoNotaECP", "btnBusca_TpPagtoNotaECP", QKeySequence(Qt::Key_F12)},
+        {"act_Busca_Cartao", "btnBusca_Cartao", QKeySequence(Qt::SHIFT | Qt::Key_F12)},
+        {nullptr, "btnAlteraCST", QKeySequence(Qt::CTRL | Qt::Key_T)},
+        {nullptr, "btnAlteraCSOSN", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T)},
+    };
+    for (const Atalho &a : atalhos) {
+        const QString tecla = a.tecla.toString(QKeySequence::NativeText);
+        QToolButton *b = m_paginas->botao(QString::fromLatin1(a.botao));
+        if (QAction *acao = a.acao ? this->acao(QString::fromLatin1(a.acao)) : nullptr) {
+            acao->setShortcut(a.tecla);
+            acao->setToolTip(QStringLiteral("%1 (%2)").arg(acao->text(), tecla));
+        } else if (b) {
+            // A button without an action: the key clicks it while it can be clicked.
+            auto *atalho = new QAction(b->text(), m_janela);
+            atalho->setObjectName(QStringLiteral("atalho_") + QString::fromLatin1(a.botao));
+            atalho->setShortcut(a.tecla);
+            m_janela->addAction(atalho);
+            connect(atalho, &QAction::triggered, b, [b] {
+                if (b->isEnabled())
+                    b->click();
+            });
+        }
+        if (b)
+            b->setToolTip(QStringLiteral("%1 (%2)").arg(b->text(), tecla));
+    }
+
     QComboBox *empresa = m_paginas->cbEmpresa();
     connect(empresa, &QComboBox::activated, this, [this, empresa](int indice) {
         if (!temLinha(m_paginas->NotaC()) || indice < 0)
             return;
-        EditaSeNecessario(*m_paginas->NotaC());
-        m_paginas->NotaC()->SetValue(QStringLiteral("Codigo_da_Empresa"), empresa->itemData(indice));
+        const QString codigo = empresa->itemData(indice).toString();
+        if (recusaDuranteOperacao()) {
+            empresa->setCurrentIndex(empresa->findData(m_paginas->NotaC()->Value(QStringLiteral("Codigo_da_Empresa"))));
+            return;
+        }
+        if (m_paginas->NotaC()->Value(QStringLiteral("Codigo_da_Empresa")).toString() == codigo)
+            return;
+        // Items, installments and referenced documents are keyed by the company as the header is.
+        EdicaoNota::TrocaEmpresa(*m_paginas->NotaC(), m_paginas->NotaI(), m_paginas->NotaR(), m_paginas->NotaV(), codigo);
     });
     empresa->installEventFilter(this);
 }
@@ -154,7 +203,10 @@ QAction *AcoesNota::cria(const char *nome, const QString &legenda, const char *b
     auto *a = new QAction(legenda, m_janela);
     a->setObjectName(QString::fromLatin1(nome));
     m_janela->addAction(a);
-    connect(a, &QAction::triggered, this, std::move(executa));
+    connect(a, &QAction::triggered, this, [this, executa = std::move(executa)] {
+        if (!recusaDuranteOperacao())
+            executa();
+    });
     if (QToolButton *b = m_paginas->botao(QString::fromLatin1(botao))) {
         connect(b, &QToolButton::clicked, a, &QAction::trigger);
         connect(a, &QAction::enabledChanged, b, &QWidget::setEnabled);
@@ -165,7 +217,19 @@ QAction *AcoesNota::cria(const char *nome, const QString &legenda, const char *b
 void AcoesNota::liga(const char *botao, const std::function<void()> &executa)
 {
     if (QToolButton *b = m_paginas->botao(QString::fromLatin1(botao)))
-        connect(b, &QToolButton::clicked, this, executa);
+        connect(b, &QToolButton::clicked, this, [this, executa] {
+            if (!recusaDuranteOperacao())
+                executa();
+        });
+}
+
+bool AcoesNota::recusaDuranteOperacao() const
+{
+    if (!m_ocupado || !m_ocupado())
+        return false;
+    if (m_recusa)
+        m_recusa();
+    return true;
 }
 
 QAction *AcoesNota::acao(const QString &nome) const

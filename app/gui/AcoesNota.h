@@ -29,6 +29,14 @@ public:
     // Receives the "Gera Duplicata" of a destination chosen in its lookup.
     void defineGeraDuplicata(std::function<void(const QString &)> f) { m_geraDuplicata = std::move(f); }
 
+    // While `ocupado` says so (a load, an import or a batch runs), every action, button and the
+    // company combo is refused and `recusa` tells the person why.
+    void defineOcupado(std::function<bool()> ocupado, std::function<void()> recusa)
+    {
+        m_ocupado = std::move(ocupado);
+        m_recusa = std::move(recusa);
+    }
+
     // The action with this object name (actBusca_Destin, ...), or null.
     QAction *acao(const QString &nome) const;
     QAction *actBusca_Produto() const { return m_buscaProduto; }
@@ -46,6 +54,8 @@ private:
     QAction *cria(const char *nome, const QString &legenda, const char *botao, std::function<void()> executa);
     void liga(const char *botao, const std::function<void()> &executa);
     void alteraCodigo(DialogoAlteraCodigo &dlg, const QString &campo);
+    // True (after telling the person) when an operation runs and nothing may be started.
+    bool recusaDuranteOperacao() const;
 
     QWidget *m_janela;
     PaginasNota *m_paginas;
@@ -53,5 +63,7 @@ private:
     std::unique_ptr<TFConsulta> m_consultaPropria;
     std::unique_ptr<TValida> FValida;
     std::function<void(const QString &)> m_geraDuplicata;
+    std::function<bool()> m_ocupado;
+    std::function<void()> m_recusa;
     QAction *m_buscaProduto = nullptr;
 };

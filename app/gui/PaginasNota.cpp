@@ -10,6 +10,9 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QStyle>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
@@ -27,12 +30,28 @@
 
 namespace {
 
+// A page of a page control; it is a scroll area (named after the page) holding the content, so
+// that in a small window the page scrolls instead of squeezing its fields over each other.
 QWidget *pagina(QTabWidget *pai, const char *nome, const QString &legenda)
 {
-    auto *p = new QWidget(pai);
-    p->setObjectName(QString::fromLatin1(nome));
-    pai->addTab(p, legenda);
+    auto *rolagem = new QScrollArea(pai);
+    rolagem->setObjectName(QString::fromLatin1(nome));
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *p = new QWidget(rolagem);
+    p->setObjectName(QString::fromLatin1(nome) + QStringLiteral("Conteudo"));
+    rolagem->setWidget(p);
+    pai->addTab(rolagem, legenda);
     return p;
+}
+
+// Pages never scroll sideways: each is as wide as its content needs.
+void largurasMinimas(QWidget *raiz)
+{
+    for (QScrollArea *r : raiz->findChildren<QScrollArea *>())
+        if (r->widget() && r->objectName().startsWith(QLatin1String("ts")))
+            r->setMinimumWidth(r->widget()->minimumSizeHint().width() + r->verticalScrollBar()->sizeHint().width());
 }
 
 // Width that shows `caracteres` digits of the editor's font plus its frame.
@@ -46,6 +65,8 @@ QLineEdit *editor(QWidget *pai, const QString &campo, int caracteres)
     auto *e = new QLineEdit(pai);
     e->setObjectName(QStringLiteral("edt") + campo);
     e->setReadOnly(true);
+    // Tab goes through what can be changed; a read-only value is still selectable with the mouse.
+    e->setFocusPolicy(Qt::ClickFocus);
     e->setMinimumWidth(larguraPara(e, caracteres));
     if (caracteres <= 20)
         e->setMaximumWidth(larguraPara(e, caracteres));
@@ -125,6 +146,7 @@ PaginasNota::PaginasNota(QWidget *panel1, QTabWidget *pcItens)
     montaCobranca(pagina(pcItens, "tsCobranca", QString::fromUtf8("Cobrança")));
     montaInfAdicionais(pagina(pcItens, "tsInfAdicionais", QString::fromUtf8("Informações Adicionais")));
     montaDocReferenciados(pagina(pcItens, "tsDocReferenciados", QStringLiteral("Doc. Referenciados")));
+    largurasMinimas(pcItens);
 }
 
 PaginasNota::~PaginasNota() = default;
@@ -227,6 +249,7 @@ void PaginasNota::montaDados(QWidget *p)
     auto *obs = new QTextEdit(p);
     obs->setObjectName(QStringLiteral("REObs"));
     obs->setReadOnly(true);
+    obs->setFocusPolicy(Qt::ClickFocus);
     obs->setMinimumHeight(obs->fontMetrics().height() * 2 + 8);
     raiz->addWidget(obs, 1);
 }
@@ -253,14 +276,28 @@ void PaginasNota::montaProdutos(QWidget *p)
     for (const char *c : {"Codigo_do_Item", "Referencia", "Unidade_Fiscal", "CFO"})
         m_mdItens->defineEditavel(QString::fromLatin1(c), true);
     connect(m_mdItens, &ModeloGrade::ErroDeEdicao, this, &PaginasNota::erroDeEdicao);
-    m_grdItens = grade(p, "grdItens", m_mdItens);
+    // The grid and the item's detail share the page's height as the person drags the handle; the
+    // grid gets what the detail does not need.
+    auto *divisor = new QSplitter(Qt::Vertical, p);
+    divisor->setObjectName(QStringLiteral("spItens"));
+    divisor->setChildrenCollapsible(false);
+    auto *topo = new QWidget(divisor);
+    auto *lt = new QVBoxLayout(topo);
+    lt->setContentsMargins(0, 0, 0, 0);
+    m_grdItens = grade(topo, "grdItens", m_mdItens);
     larguras(m_grdItens, colunas);
-    l->addWidget(m_grdItens, 3);
-    m_lbRodape = new QLabel(p);
+    // The descriptions share what the other columns leave, so that "CFO" and "Preço total" are
+    // never behind a sideways scroll.
+    for (const char *c : {"Descricao_do_Item_Nota", "Descricao_do_Item"})
+        m_grdItens->horizontalHeader()->setSectionResizeMode(m_mdItens->ColunaDoCampo(QString::fromLatin1(c)), QHeaderView::Stretch);
+    lt->addWidget(m_grdItens, 1);
+    m_lbRodape = new QLabel(topo);
     m_lbRodape->setObjectName(QStringLiteral("lbRodapeItens"));
     m_lbRodape->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_lbRodape->setFrameShape(QFrame::StyledPanel);
-    l->addWidget(m_lbRodape);
+    lt->addWidget(m_lbRodape);
+    divisor->addWidget(topo);
+    l->addWidget(divisor, 1);
     connect(m_mdItens, &QAbstractItemModel::modelReset, this, &PaginasNota::atualizaRodape);
     connect(m_mdItens, &QAbstractItemModel::rowsInserted, this, &PaginasNota::atualizaRodape);
     connect(m_mdItens, &QAbstractItemModel::rowsRemoved, this, &PaginasNota::atualizaRodape);
@@ -268,7 +305,7 @@ void PaginasNota::montaProdutos(QWidget *p)
     connect(m_grdItens->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &atual) { linhaDoItemMudou(atual.row()); });
 
-    auto *detalhe = new QTabWidget(p);
+    auto *detalhe = new QTabWidget(divisor);
     detalhe->setObjectName(QStringLiteral("pcDetalheItem"));
     auto ci = [this](QWidget *pai, const char *campo, int n) {
         auto *e = editor(pai, QString::fromLatin1(campo), n);
@@ -320,9 +357,45 @@ void PaginasNota::montaProdutos(QWidget *p)
           {ci(impostos, "COFINS_CST", 2), new QLabel(QStringLiteral("BC")), ci(impostos, "COFINS_BC", 12),
            new QLabel(QStringLiteral("Alíq.")), ci(impostos, "COFINS_Aliquota", 6), new QLabel(QStringLiteral("Valor")),
            ci(impostos, "COFINS_Valor", 12)});
+
+    // The consumption-tax reform's groups: shown as the file states them, never posted.
+    auto *reforma = new QGroupBox(QString::fromUtf8("IBS, CBS e IS (reforma tributária)"), impostos);
+    reforma->setObjectName(QStringLiteral("gbReformaItem"));
+    auto *r = new QGridLayout(reforma);
+    const auto rotulo = [](const char *texto) { return new QLabel(QString::fromUtf8(texto)); };
+    linha(r, 0, QStringLiteral("CST IBS/CBS"),
+          {ci(reforma, "IBSCBS_CST", 3), rotulo("Class. Trib."), ci(reforma, "IBSCBS_cClassTrib", 6), rotulo("BC"),
+           ci(reforma, "IBSCBS_BC", 12), rotulo("Valor IBS"), ci(reforma, "IBS_Valor", 12)});
+    const struct {
+        const char *legenda, *prefixo;
+    } aliquotas[] = {{"IBS Estadual", "IBS_UF"}, {"IBS Municipal", "IBS_Mun"}, {"CBS", "CBS"}};
+    int rr = 1;
+    for (const auto &a : aliquotas) {
+        const auto campo = [&](const char *sufixo) { return QByteArray(a.prefixo) + sufixo; };
+        linha(r, rr++, QString::fromUtf8(a.legenda),
+              {rotulo("Alíq."), ci(reforma, campo("_Aliquota").constData(), 6), rotulo("Valor"),
+               ci(reforma, campo("_Valor").constData(), 12), rotulo("Diferim. %"),
+               ci(reforma, campo("_Diferimento_Perc").constData(), 6), rotulo("Diferido"),
+               ci(reforma, campo("_Diferimento").constData(), 10), rotulo("Devolvido"),
+               ci(reforma, campo("_Devolvido").constData(), 10), rotulo("Redução %"),
+               ci(reforma, campo("_Reducao_Perc").constData(), 6), rotulo("Alíq. efetiva"),
+               ci(reforma, campo("_Aliquota_Efetiva").constData(), 6)});
+    }
+    linha(r, rr++, QStringLiteral("Monofásico"),
+          {rotulo("IBS"), ci(reforma, "IBS_Mono_Valor", 12), rotulo("CBS"), ci(reforma, "CBS_Mono_Valor", 12)});
+    linha(r, rr, QStringLiteral("CST IS"),
+          {ci(reforma, "IS_CST", 3), rotulo("Class. Trib."), ci(reforma, "IS_cClassTrib", 6), rotulo("BC"),
+           ci(reforma, "IS_BC", 12), rotulo("Alíq."), ci(reforma, "IS_Aliquota", 6), rotulo("Valor IS"),
+           ci(reforma, "IS_Valor", 12)});
+    r->setColumnStretch(1, 1);
+    t->addWidget(reforma, 6, 0, 1, 2);
     t->setColumnStretch(1, 1);
-    t->setRowStretch(6, 1);
-    l->addWidget(detalhe, 2);
+    t->setRowStretch(7, 1);
+    divisor->addWidget(detalhe);
+    divisor->setStretchFactor(0, 1);
+    divisor->setStretchFactor(1, 0);
+    // Two thirds for the grid (ten rows at 1366×768), the rest for the item's detail.
+    divisor->setSizes({200, 100});
 }
 
 void PaginasNota::montaTotais(QWidget *p)
@@ -374,8 +447,38 @@ void PaginasNota::montaTotais(QWidget *p)
     m_vcNotaC->liga(QStringLiteral("Frete_Incluso_na_Nota"), frete);
     g->addWidget(new QLabel(QStringLiteral("Frete Incluso na Nota"), p), porColuna, 0, Qt::AlignRight);
     g->addWidget(frete, porColuna, 1);
+
+    // The consumption-tax reform's totals, as the file states them (the ERP keeps none of them).
+    const Total reforma[] = {
+        {"IBSCBS_BC_Total", "BC IBS/CBS"},
+        {"IBS_UF_Total", "IBS Estadual"},
+        {"IBS_Mun_Total", "IBS Municipal"},
+        {"IBS_Total", "Valor IBS"},
+        {"CBS_Total", "Valor CBS"},
+        {"IS_Total", "Valor IS"},
+        {"IBS_Mono_Total", "IBS Monofásico"},
+        {"CBS_Mono_Total", "CBS Monofásica"},
+        {"Valor_Total_Com_Tributos", "Total c/ IBS, CBS e IS"},
+    };
+    auto *caixa = new QGroupBox(QString::fromUtf8("IBS, CBS e IS (reforma tributária)"), p);
+    caixa->setObjectName(QStringLiteral("gbReformaTotais"));
+    auto *gr = new QGridLayout(caixa);
+    const int porColunaReforma = 3;
+    int k = 0;
+    for (const Total &t : reforma) {
+        auto *e = editor(caixa, QString::fromLatin1(t.campo), 14);
+        e->setAlignment(Qt::AlignRight);
+        e->setObjectName(QStringLiteral("edtTot") + QString::fromLatin1(t.campo));
+        m_vcNotaC->liga(QString::fromLatin1(t.campo), e);
+        gr->addWidget(new QLabel(QString::fromUtf8(t.legenda), caixa), k % porColunaReforma, (k / porColunaReforma) * 2,
+                      Qt::AlignRight | Qt::AlignVCenter);
+        gr->addWidget(e, k % porColunaReforma, (k / porColunaReforma) * 2 + 1);
+        ++k;
+    }
+    gr->setColumnStretch(6, 1);
+    g->addWidget(caixa, porColuna + 1, 0, 1, 7);
     g->setColumnStretch(6, 1);
-    g->setRowStretch(porColuna + 1, 1);
+    g->setRowStretch(porColuna + 2, 1);
 }
 
 void PaginasNota::montaCobranca(QWidget *p)

@@ -2,6 +2,7 @@
 #include "app/gui/VisualizaDanfe.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
@@ -27,6 +28,7 @@
 #include "core/Bibliot.h"
 #include "core/Erro.h"
 #include "core/Log.h"
+#include "core/Mensagens.h"
 #include "app/gui/AcoesNota.h"
 #include "app/gui/TAplicacaoLumexo.h"
 #include "app/gui/CoresSistema.h"
@@ -104,6 +106,18 @@ std::pair<QTabWidget *, int> localizaAba(const QWidget *janela, const QString &n
     return {nullptr, -1};
 }
 
+// Shows or hides a tab. Qt 6.4 leaves a tab that is shown again while already visible (after
+// every tab of its bar was hidden) without any width, so that the person can no longer reach its
+// page: only real changes are passed on, and a tab shown again gets its caption set anew, which
+// makes the bar measure it.
+void defineAbaVisivel(QTabWidget *tw, int i, bool visivel)
+{
+    if (tw->isTabVisible(i) != visivel)
+        tw->setTabVisible(i, visivel);
+    if (visivel)
+        tw->setTabText(i, tw->tabText(i));
+}
+
 } // namespace
 
 TfrmLumexoVenda::TfrmLumexoVenda(const QStringList &argumentos, QWidget *parent)
@@ -113,8 +127,6 @@ TfrmLumexoVenda::TfrmLumexoVenda(const QStringList &argumentos, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmLumexoVenda"));
     setWindowTitle(QStringLiteral("Tarvo - Lumexo - Venda"));
-    // A restored window keeps the 81-column log frame and the pages readable.
-    setMinimumSize(800, 560);
     resize(1024, 720);
     criaAcoes();
     criaFaixa();
@@ -122,8 +134,32 @@ TfrmLumexoVenda::TfrmLumexoVenda(const QStringList &argumentos, QWidget *parent)
     criaPainelMensagens();
     criaBarraStatus();
     ligaComandos();
+    // Every command but "Fechar" and the log's own menu: one switch turns them all off while an
+    // operation runs, and an action enabled by an inner step stays off until the switch is on.
+    FComandos = new QActionGroup(this);
+    FComandos->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+    for (QAction *a : findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly))
+        if (a != actFechar && a->objectName() != u"actLimparLog" && !a->isSeparator() && !a->actionGroup())
+            FComandos->addAction(a);
+    // A restored window keeps the 81-column log frame and every page's fields side by side (the
+    // pages scroll up and down when the window is short).
+    const QMargins margens = centralWidget()->layout()->contentsMargins();
+    setMinimumSize(qMax(800, pcItens->minimumSizeHint().width() + margens.left() + margens.right()), 560);
+    FAcoes->defineOcupado([this] { return EmOperacao(); }, [this] { avisa(QStringLiteral("Aguarde: há uma operação em andamento.")); });
     FormCreate();
     UiPort::define(this);
+}
+
+TfrmLumexoVenda::GuardaOcupado::GuardaOcupado(TfrmLumexoVenda &janela) : m_janela(janela)
+{
+    if (m_janela.FNivelOcupado++ == 0)
+        m_janela.aplicaOcupado();
+}
+
+TfrmLumexoVenda::GuardaOcupado::~GuardaOcupado()
+{
+    if (--m_janela.FNivelOcupado == 0)
+        m_janela.saiDeOperacao();
 }
 
 TfrmLumexoVenda::~TfrmLumexoVenda()
@@ -179,23 +215,66 @@ void TfrmLumexoVenda::ligaComandos()
 
 void TfrmLumexoVenda::executa(const std::function<void()> &comando)
 {
-    const auto restaura = [this] {
-        // A command that stopped half-way must not leave the window locked.
-        ocupado(false);
-        centralWidget()->setEnabled(true);
-    };
+    // A click or a key that reached a command while another runs (its steps process events) is
+    // refused: a nested load or import would free or post the invoice in use.
+    if (EmOperacao()) {
+        avisa(QStringLiteral("Aguarde: há uma operação em andamento."));
+        return;
+    }
+    GuardaOcupado guarda(*this);
     try {
         comando();
     } catch (const std::exception &e) {
+        // A command that stopped half-way must not leave the window locked.
+        ocupado(false);
         // ELumexo's what() is its message in UTF-8: one branch serves every error.
-        restaura();
         TAplicacaoLumexo::RegistraExcecao(QString::fromUtf8(e.what()));
+        avisa(QString::fromUtf8(e.what()));
     }
+}
+
+void TfrmLumexoVenda::avisa(const QString &texto)
+{
+    lbDica->setText(texto);
+}
+
+void TfrmLumexoVenda::defineHabilitado(QWidget *botao, bool sim)
+{
+    botao->setProperty("lumexoHabilitado", sim);
+    botao->setEnabled(sim && !EmOperacao());
+}
+
+void TfrmLumexoVenda::aplicaOcupado()
+{
+    const bool ocupada = EmOperacao() || FOcupadoInterno;
+    if (ocupada != FCursorOcupado) {
+        FCursorOcupado = ocupada;
+        if (ocupada)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    }
+    // The log panel stays usable so the person can follow a long run; "Fechar" stays on so that
+    // the person can ask to stop.
+    centralWidget()->setEnabled(!ocupada);
+    FComandos->setEnabled(!EmOperacao());
+    for (QWidget *b : {static_cast<QWidget *>(dxbtnCarregaxml), static_cast<QWidget *>(dxbtnCarregaLote)})
+        b->setEnabled(!EmOperacao() && b->property("lumexoHabilitado").toBool());
+}
+
+void TfrmLumexoVenda::saiDeOperacao()
+{
+    // Whatever an inner step left switched on or off, nothing runs any more.
+    FOcupadoInterno = false;
+    aplicaOcupado();
+    if (FFecharAoTerminar)
+        QTimer::singleShot(0, this, &QWidget::close);
 }
 
 void TfrmLumexoVenda::importa()
 {
-    if (!actImporta->isEnabled() || !FPaginas->NotaC())
+    // (The action itself is off while its own command runs: what counts is a staged header row.)
+    if (!FNotaC || !FNotaC->Active() || FNotaC->IsEmpty() || !FPaginas->NotaC())
         return;
     if (!DM_BDE)
         throw ELumexo(QStringLiteral("Banco de dados do ERP não disponível."));
@@ -210,8 +289,26 @@ void TfrmLumexoVenda::importa()
         nota.Observacao = obs->toPlainText();
     nota.GeraDuplicata = FPreparacao->Estado.GeraDuplicata;
     nota.NotaC->First();
+    // The validation walks the items: a refused invoice comes back on the item the person was on.
+    const QPointer<TDataSetMemoria> itens = FPaginas->NotaI();
+    const int itemAtual = itens ? itens->RecNo() : 0;
+    struct VoltaAoItem {
+        const QPointer<TDataSetMemoria> &itens;
+        int linha;
+        ~VoltaAoItem()
+        {
+            if (itens && itens->Active() && linha > 0 && linha <= itens->RecordCount() && itens->RecNo() != linha) {
+                itens->CheckBrowseMode();
+                itens->SetRecNo(linha);
+            }
+        }
+    } volta{itens, itemAtual};
     TImportacao importacao(*DM_BDE, FPreparacao->Estado, nota);
-    importacao.CarregaProximoXml = [this] { FCarga->actCarregaXMLExecute(); };
+    importacao.CarregaProximoXml = [this] {
+        // Closing was asked for: the next file waits for the next session.
+        if (!FFecharAoTerminar)
+            FCarga->actCarregaXMLExecute();
+    };
     importacao.actImportaExecute();
 }
 
@@ -230,7 +327,7 @@ void TfrmLumexoVenda::criaFaixa()
     dxbtnCarregaxml->setText(QStringLiteral("Carrega XML (Ctrl+O)"));
     dxbtnCarregaxml->setToolTip(QStringLiteral("Analisa o arquivo XML"));
     dxbtnCarregaxml->setStatusTip(QStringLiteral("Analisa o arquivo XML"));
-    dxbtnCarregaxml->setEnabled(false);
+    defineHabilitado(dxbtnCarregaxml, false);
     connect(dxbtnCarregaxml, &QToolButton::clicked, this, &TfrmLumexoVenda::carregaXmlPedido);
 
     barra->addSeparator();
@@ -242,7 +339,7 @@ void TfrmLumexoVenda::criaFaixa()
     barra->addSeparator();
     dxbtnCarregaLote = botaoGrande(barra, "dxbtnCarregaLote", iconeComando(FiguraComando::CarregaLote));
     dxbtnCarregaLote->setText(QStringLiteral("Importa Lote XML"));
-    dxbtnCarregaLote->setEnabled(false);
+    defineHabilitado(dxbtnCarregaLote, false);
     connect(dxbtnCarregaLote, &QToolButton::clicked, actCarregaLote, &QAction::trigger);
 
     barra->addSeparator();
@@ -271,7 +368,10 @@ void TfrmLumexoVenda::criaCentro()
     FPaginas = new PaginasNota(Panel1, pcItens);
     pcTiposVenctos = pcItens->findChild<QTabWidget *>(QStringLiteral("pcTiposVenctos"));
     FAcoes = new AcoesNota(this, FPaginas);
-    connect(FPaginas, &PaginasNota::erroDeEdicao, this, [](const QString &m) { Log().Texto().Erro(m); });
+    connect(FPaginas, &PaginasNota::erroDeEdicao, this, [this](const QString &m) {
+        Log().Texto().Erro(m);
+        avisa(m);
+    });
 }
 
 void TfrmLumexoVenda::criaPainelMensagens()
@@ -350,12 +450,13 @@ void TfrmLumexoVenda::FormShow()
 
 void TfrmLumexoVenda::ajustaTamanhos()
 {
-    // Sized once the window has its size: the log gets about a quarter of the height.
+    // Sized once the window has its size: the log gets about a fifth of the height (the item grid
+    // needs the rest on a 768-pixel screen).
     auto *dock = findChild<QDockWidget *>(QStringLiteral("dkMensagens"));
     if (!dock || FTamanhosAjustados)
         return;
     FTamanhosAjustados = true;
-    resizeDocks({dock}, {qMax(170, height() / 4)}, Qt::Vertical);
+    resizeDocks({dock}, {qMax(150, height() / 5)}, Qt::Vertical);
 }
 
 void TfrmLumexoVenda::showEvent(QShowEvent *e)
@@ -388,8 +489,8 @@ void TfrmLumexoVenda::habilitaCarga(bool sim)
     actCarregaXML->setEnabled(sim);
     actAtualizar->setEnabled(sim);
     actCarregaLote->setEnabled(sim);
-    dxbtnCarregaxml->setEnabled(sim);
-    dxbtnCarregaLote->setEnabled(sim);
+    defineHabilitado(dxbtnCarregaxml, sim);
+    defineHabilitado(dxbtnCarregaLote, sim);
 }
 
 void TfrmLumexoVenda::FormActivate()
@@ -483,6 +584,22 @@ void TfrmLumexoVenda::closeEvent(QCloseEvent *e)
         e->ignore();
         return;
     }
+    // The staged data and the log are in use until the operation ends: the person chooses
+    // between stopping after the current invoice (the window then closes by itself) and going on.
+    if (EmOperacao()) {
+        e->ignore();
+        if (FFecharAoTerminar)
+            return;
+        const QString pergunta = QStringLiteral("Há uma importação em andamento.\n\n"
+                                                "Sim: parar depois da nota atual e fechar o programa.\n"
+                                                "Não: continuar a importação.");
+        if (TMensagens::MSG_Conf_Geral(pergunta)) {
+            FFecharAoTerminar = true;
+            FCarga->PedeParada();
+            avisa(QStringLiteral("O programa fecha ao fim da nota atual."));
+        }
+        return;
+    }
     FPreparacao->Estado.FValida.reset();
     if (FLog) {
         if (&TLog::Instancia() == FLog.get())
@@ -540,8 +657,12 @@ void TfrmLumexoVenda::MostraAbasDetalhe(bool Mostra)
     for (const char *nome : kAbasDetalhe) {
         const auto [tw, i] = localizaAba(this, QString::fromUtf8(nome));
         if (tw)
-            tw->setTabVisible(i, Mostra);
+            defineAbaVisivel(tw, i, Mostra);
     }
+    // With every tab hidden the page control would stay as an empty frame in the middle of the
+    // window; the load shows it again with its tabs.
+    if (!Mostra)
+        pcItens->hide();
 }
 
 void TfrmLumexoVenda::progressoVisivel(bool visivel)
@@ -561,22 +682,16 @@ void TfrmLumexoVenda::progressoPosicao(int posicao)
 
 void TfrmLumexoVenda::ocupado(bool sim)
 {
-    if (sim == FOcupado)
-        return;
-    FOcupado = sim;
-    if (sim)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
-    // The log panel stays usable so the person can follow a long run.
-    centralWidget()->setEnabled(!sim);
-    findChild<QToolBar *>(QStringLiteral("dxRibbon"))->setEnabled(!sim);
+    // The steps of an operation switch this on and off as they go; while the operation's guard
+    // is held the window stays busy whatever they say.
+    FOcupadoInterno = sim;
+    aplicaOcupado();
 }
 
 void TfrmLumexoVenda::mostraPagina(const QString &nome, bool visivel)
 {
     if (const auto [tw, i] = localizaAba(this, nome); tw) {
-        tw->setTabVisible(i, visivel);
+        defineAbaVisivel(tw, i, visivel);
         if (visivel)
             tw->setCurrentIndex(i);
         return;
@@ -597,7 +712,9 @@ void TfrmLumexoVenda::habilita(const QString &nome, bool sim)
         {QStringLiteral("dxbtnImpostos"), {QStringLiteral("btnAlteraCST"), QStringLiteral("btnAlteraCSOSN")}},
     };
     for (const QString &n : kSinonimos.value(nome, {nome})) {
-        if (QAction *a = findChild<QAction *>(n))
+        if (n == u"dxbtnCarregaxml" || n == u"dxbtnCarregaLote")
+            defineHabilitado(findChild<QWidget *>(n), sim);
+        else if (QAction *a = findChild<QAction *>(n))
             a->setEnabled(sim);
         else if (QWidget *w = findChild<QWidget *>(n))
             w->setEnabled(sim);

@@ -12,6 +12,7 @@ class AcoesNota;
 class PaginasNota;
 class PassosAtivacao;
 class QAction;
+class QActionGroup;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -55,6 +56,24 @@ public:
     bool Ativou() const { return FAtivou; }
     bool ErrO() const { return FErrO; }
     SaidaLogJanela *saidaLog() const { return FSaidaLog.get(); }
+
+    // Held for the whole of a load, an import or a batch (counted, so nested holders are fine):
+    // while one exists every command that could start another is disabled and refused, whatever
+    // the inner steps say through ocupado(false), and closing the window asks first.
+    class GuardaOcupado {
+    public:
+        explicit GuardaOcupado(TfrmLumexoVenda &janela);
+        ~GuardaOcupado();
+        GuardaOcupado(const GuardaOcupado &) = delete;
+        GuardaOcupado &operator=(const GuardaOcupado &) = delete;
+
+    private:
+        TfrmLumexoVenda &m_janela;
+    };
+    // A load, an import or a batch is running.
+    bool EmOperacao() const { return FNivelOcupado > 0; }
+    // The person asked to close during one: the window closes when it ends.
+    bool FechaAoTerminar() const { return FFecharAoTerminar; }
 
     // The staged invoice and the unit-level state the load, staging and import operations share.
     TPreparacao &Preparacao() { return *FPreparacao; }
@@ -101,6 +120,12 @@ private:
     void criaPainelMensagens();
     void criaBarraStatus();
     void habilitaCarga(bool sim);
+    // The load buttons of the bar follow `sim` once no operation runs (their wish is kept meanwhile).
+    void defineHabilitado(QWidget *botao, bool sim);
+    void aplicaOcupado();
+    void saiDeOperacao();
+    // A short notice where the person is looking: the status bar's hint panel.
+    void avisa(const QString &texto);
     void falhaAtivacao(int passo, const QString &mensagem);
     void pausa(int ms);
     void habilitaImporta();
@@ -114,7 +139,11 @@ private:
     QStringList FArgumentos;
     bool FAtivou = false;
     bool FErrO = false;
-    bool FOcupado = false;
+    bool FOcupadoInterno = false;
+    bool FCursorOcupado = false;
+    int FNivelOcupado = 0;
+    bool FFecharAoTerminar = false;
+    QActionGroup *FComandos = nullptr;
     bool FAtivacaoAgendada = false;
     bool FAtivando = false;
     bool FControladoresCriados = false;

@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QFileDialog>
 
+#include "app/gui/DialogosArquivo.h"
 #include "app/gui/TMensagensDialogo.h"
 #include "core/UiPortTerminal.h"
 
@@ -51,9 +51,6 @@ private:
     int m_niveis = 0;
 };
 
-// Qt's own dialogs: they speak the program's Portuguese (the desktop's may not).
-constexpr QFileDialog::Options kOpcoes = QFileDialog::DontUseNativeDialog;
-
 } // namespace
 
 int UiPortDialogos::mensagem(const QString &texto, TTipoMensagem tipo, const TMsgBotoes &botoes, int ajuda)
@@ -81,7 +78,7 @@ QString UiPortDialogos::escolheArquivo(const QString &titulo, const QString &pas
     if (g_semTela)
         return {};
     CursorNormal normal;
-    return QFileDialog::getOpenFileName(janelaDosDialogos(), titulo, pastaInicial, filtroQt(filtro), nullptr, kOpcoes);
+    return DialogosArquivo::escolheArquivo(janelaDosDialogos(), titulo, pastaInicial, filtroQt(filtro));
 }
 
 QString UiPortDialogos::escolhePasta(const QString &titulo, const QString &pastaInicial)
@@ -89,8 +86,7 @@ QString UiPortDialogos::escolhePasta(const QString &titulo, const QString &pasta
     if (g_semTela)
         return {};
     CursorNormal normal;
-    return QFileDialog::getExistingDirectory(janelaDosDialogos(), titulo, pastaInicial,
-                                             QFileDialog::ShowDirsOnly | kOpcoes);
+    return DialogosArquivo::escolhePasta(janelaDosDialogos(), titulo, pastaInicial);
 }
 
 void UiPortDialogos::processaMensagens()

@@ -88,6 +88,7 @@ void VinculoCampos::liga(const QString &campo, QWidget *editor, bool editavel)
     m_ligacoes.append({campo, editor, editavel});
     if (auto *e = qobject_cast<QLineEdit *>(editor)) {
         e->setReadOnly(!editavel);
+        e->setFocusPolicy(editavel ? Qt::StrongFocus : Qt::ClickFocus);
         if (editavel) {
             const int indice = int(m_ligacoes.size()) - 1;
             connect(e, &QLineEdit::editingFinished, this, [this, indice] { grava(m_ligacoes.at(indice)); });
@@ -181,8 +182,15 @@ void VinculoCampos::grava(const Ligacao &l)
         const QVariant valor = valorDigitado(texto, m_ds->Field(i).DataType);
         EditaSeNecessario(*m_ds);
         m_ds->SetValue(l.campo, valor);
+        if (l.editor->property("lumexoRecusado").toBool()) {
+            l.editor->setToolTip(QString());
+            l.editor->setProperty("lumexoRecusado", false);
+        }
     } catch (const ELumexo &e) {
+        // The field shows the value kept again; why the typed one was refused stays on the field.
         mostraCampo(l);
+        l.editor->setToolTip(QString::fromUtf8("\"%1\" recusado: %2").arg(texto, e.Message()));
+        l.editor->setProperty("lumexoRecusado", true);
         emit erro(e.Message());
     }
 }

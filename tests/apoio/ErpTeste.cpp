@@ -5,43 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "../erpdb/ErpServidorTeste.h"
+#include "ModeloErp.h"
 #include "erpdb/CriaErp.h"
 #include "erpdb/Dialeto.h"
 #include "erpdb/QueryErp.h"
 #include "model/Espera.h"
-
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-
-namespace {
-
-// The empty ERP is made once per test run by the creation code and copied for each test, which
-// keeps every test on its own store without paying the creation each time.
-QString erpModelo()
-{
-    static QTemporaryDir modelo;
-    static const bool criado = [] {
-        CriaErp::criar(modelo.path());
-        return true;
-    }();
-    Q_UNUSED(criado);
-    return modelo.path();
-}
-
-void copiaPasta(const QString &origem, const QString &destino)
-{
-    QDirIterator it(origem, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString arquivo = it.next();
-        const QString alvo = destino + arquivo.mid(origem.size());
-        QDir().mkpath(QFileInfo(alvo).path());
-        if (!QFile::copy(arquivo, alvo))
-            ADD_FAILURE() << "não copiou " << arquivo.toStdString();
-    }
-}
-
-} // namespace
 
 ErpTeste::ErpTeste()
 {
@@ -49,12 +17,13 @@ ErpTeste::ErpTeste()
     UiPort::define(&ui);
     TLog::DefineInstancia(&log);
     Espera::DefineFuncao([this](int ms) { pausas.append(ms); });
-    // The PostgreSQL run of the suite: a fresh ERP database of the test server instead.
-    if (ErpServidorTeste::ativo() && !ErpServidorTeste::servidor().isEmpty()) {
+    // The PostgreSQL run of the suite: a fresh ERP database of the test server instead (novoErp
+    // throws when no server was given, which fails the test).
+    if (ErpServidorTeste::ativo()) {
         conexao = ErpServidorTeste::novoErp();
         qputenv("LUMEXO_ERP_CONEXAO", conexao.toUtf8());
     } else {
-        copiaPasta(erpModelo(), dir.path());
+        ModeloErp::copiaPara(dir.path());
     }
     dm = std::make_unique<TDM_BDE>(QStringList{QStringLiteral("Q")}, sys);
     if (!dm->Sessao().ativa())

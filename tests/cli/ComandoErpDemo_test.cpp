@@ -2,30 +2,20 @@
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
-#include <QProcess>
 #include <QTemporaryDir>
 
+#include "ProcessoLumexo.h"
 #include "app/cli/demo/DigitosVerificadores.h"
 #include "app/cli/demo/GeradorDemo.h"
 #include "nfe/CarregaArquivoNFe.h"
 
 namespace {
 
-struct Execucao {
-    int status = -1;
-    QString saida, erros;
-};
+using Execucao = ProcessoLumexo::Execucao;
 
 Execucao lumexo(const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral(LUMEXO_EXE), args);
-    EXPECT_TRUE(p.waitForFinished(120000));
-    Execucao e;
-    e.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    e.saida = QString::fromUtf8(p.readAllStandardOutput());
-    e.erros = QString::fromUtf8(p.readAllStandardError());
-    return e;
+    return ProcessoLumexo::roda(args);
 }
 
 // Every file below the folder, by relative name, with its bytes.

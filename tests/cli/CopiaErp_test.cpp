@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "ProcessoLumexo.h"
 #include "app/cli/demo/GeradorDemo.h"
 #include "erpdb/BackendErp.h"
 #include "erpdb/CaminhosErp.h"
@@ -18,25 +18,14 @@
 // value and storage type alike. Runs where the test command started a server (LUMEXO_TESTE_PG).
 namespace {
 
-struct Execucao {
-    int status = -1;
-    QByteArray saida, erros;
-};
+using Execucao = ProcessoLumexo::Execucao;
 
 Execucao lumexo(const QStringList &args, const QString &pasta)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LUMEXO_DRIVE_C"), pasta + QStringLiteral("/C"));
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(pasta);
-    p.start(QString::fromUtf8(LUMEXO_EXE), args);
-    Execucao e;
-    EXPECT_TRUE(p.waitForFinished(300000)) << args.join(u' ').toStdString();
-    e.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    e.saida = p.readAllStandardOutput();
-    e.erros = p.readAllStandardError();
-    return e;
+    ProcessoLumexo::Opcoes o;
+    o.ambiente.insert(QStringLiteral("LUMEXO_DRIVE_C"), pasta + QStringLiteral("/C"));
+    o.pasta = pasta;
+    return ProcessoLumexo::roda(args, o);
 }
 
 // Every table of an embedded ERP's data file: its rows as text, each value quoted by the store
@@ -96,9 +85,9 @@ TEST(CopiaErp, EmbarcadoParaOServidorEDeVoltaIgualLinhaALinha)
     const Execucao lote = lumexo({QStringLiteral("lote"), QStringLiteral("--drive"), o.pasta, QStringLiteral("--ini"), demo.ini,
                                   QStringLiteral("--pasta"), demo.pastaNFe},
                                  dir.path());
-    ASSERT_NE(lote.status, 2) << lote.erros.constData();
+    ASSERT_NE(lote.status, 2) << lote.erros.toStdString();
     const QMap<QString, QStringList> original = conteudo(o.pasta);
-    ASSERT_GT(original.value(QStringLiteral("N_VENDAS.NOTAC")).size(), 0) << lote.saida.constData();
+    ASSERT_GT(original.value(QStringLiteral("N_VENDAS.NOTAC")).size(), 0) << lote.saida.toStdString();
     ASSERT_GT(original.value(QStringLiteral("N_VENDAS.NOTAI")).size(), 0);
 
     const QString servidor = ErpServidorTeste::novoErp();
@@ -107,10 +96,10 @@ TEST(CopiaErp, EmbarcadoParaOServidorEDeVoltaIgualLinhaALinha)
         ~Apaga() { ErpServidorTeste::apaga(c); }
     } apaga{servidor};
     const Execucao ida = lumexo({QStringLiteral("erp"), QStringLiteral("copiar"), o.pasta, servidor}, dir.path());
-    ASSERT_EQ(ida.status, 0) << ida.saida.constData() << ida.erros.constData();
+    ASSERT_EQ(ida.status, 0) << ida.saida.toStdString() << ida.erros.toStdString();
     const QString volta = dir.path() + QStringLiteral("/volta");
     const Execucao vinda = lumexo({QStringLiteral("erp"), QStringLiteral("copiar"), servidor, volta}, dir.path());
-    ASSERT_EQ(vinda.status, 0) << vinda.saida.constData() << vinda.erros.constData();
+    ASSERT_EQ(vinda.status, 0) << vinda.saida.toStdString() << vinda.erros.toStdString();
 
     const QMap<QString, QStringList> copia = conteudo(volta);
     EXPECT_EQ(copia.keys(), original.keys());
@@ -126,5 +115,5 @@ TEST(CopiaErp, EmbarcadoParaOServidorEDeVoltaIgualLinhaALinha)
     }
     // Copying into an ERP that already holds rows merges nothing.
     const Execucao denovo = lumexo({QStringLiteral("erp"), QStringLiteral("copiar"), o.pasta, servidor}, dir.path());
-    EXPECT_EQ(denovo.status, 2) << denovo.saida.constData();
+    EXPECT_EQ(denovo.status, 2) << denovo.saida.toStdString();
 }

@@ -10,11 +10,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
+#include <memory>
 #include <QTemporaryDir>
 
+#include "ModeloErp.h"
+#include "ProcessoLumexo.h"
 #include "core/UiPortRoteirizada.h"
 #include "erpdb/Catalogo.h"
-#include "erpdb/CriaErp.h"
 #include "erpdb/DM_BDE.h"
 #include "erpdb/QueryErp.h"
 #include "app/cli/demo/GeradorDemo.h"
@@ -54,7 +57,7 @@ protected:
         ini = dir.path() + "/lote.ini";
         QDir().mkpath(nfe);
         QDir().mkpath(dir.path() + "/C");
-        CriaErp::criar(erp);
+        ModeloErp::copiaPara(erp);
         QFile f(ini);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("[CONFIG]\r\nDESTIN=001\r\nREPR=\r\nTBPRECO=TAB01\r\nTRANSPORT=\r\nCONDPAGTO=\r\n");
@@ -88,26 +91,23 @@ protected:
         f.write(conteudo);
     }
 
-    QProcess *inicia(QStringList args, const QString &json = QString())
+    std::unique_ptr<ProcessoLumexo> inicia(QStringList args, const QString &json = QString())
     {
-        auto *p = new QProcess;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("LUMEXO_DRIVE_C", dir.path() + "/C");
-        p->setProcessEnvironment(env);
-        p->setWorkingDirectory(dir.path());
+        ProcessoLumexo::Opcoes o;
+        o.ambiente.insert("LUMEXO_DRIVE_C", dir.path() + "/C");
+        o.pasta = dir.path();
         if (!json.isEmpty())
             args << "--json" << json;
-        p->start(QString::fromUtf8(LUMEXO_EXE), QStringList{"lote"} + args);
-        return p;
+        return std::make_unique<ProcessoLumexo>(QStringList{"lote"} + args, o);
     }
 
-    static Execucao termina(QProcess *p, const QString &json = QString())
+    static Execucao termina(std::unique_ptr<ProcessoLumexo> p, const QString &json = QString())
     {
+        const ProcessoLumexo::Execucao fim = p->termina();
         Execucao e;
-        EXPECT_TRUE(p->waitForFinished(120000));
-        e.status = p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1;
-        e.saida = p->readAllStandardOutput();
-        e.erros = p->readAllStandardError();
+        e.status = fim.status;
+        e.saida = fim.saida.toUtf8();
+        e.erros = fim.erros.toUtf8();
         if (!json.isEmpty()) {
             QFile f(json);
             if (f.open(QIODevice::ReadOnly)) {
@@ -117,7 +117,6 @@ protected:
                 e.relatorio = d.object();
             }
         }
-        delete p;
         return e;
     }
 
@@ -338,6 +337,41 @@ TEST_F(Lote, StatusDeSaida)
     }
 }
 
+// A data file that is there but damaged is refused with its own reason, never "ERP não encontrado",
+// and an empty one is never made into an empty database.
+TEST_F(Lote, ArquivoDeDadosDanificadoDizOMotivo)
+{
+    grava("a.xml", NfeProcNumerada(1).toUtf8());
+    const QString dados = erp + "/dados_erp.db";
+    QFile original(dados);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray conteudo = original.readAll();
+    original.close();
+    const struct {
+        const char *nome;
+        QByteArray conteudo;
+        const char *motivo;
+    } casos[] = {
+        {"vazio", QByteArray(), "está vazio (0 bytes)"},
+        {"lixo", QByteArray(70000, 'x'), "não é um banco de dados SQLite"},
+        {"truncado", conteudo.left(conteudo.size() / 2), "está truncado"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(dados + "-wal");
+        QFile::remove(dados + "-shm");
+        QFile f(dados);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.conteudo);
+        f.close();
+        const Execucao e = roda(argsBase(), false);
+        EXPECT_EQ(e.status, 2) << e.erros.constData();
+        EXPECT_TRUE(QString::fromUtf8(e.erros).contains(u8(c.motivo))) << e.erros.constData();
+        EXPECT_FALSE(e.erros.contains("ERP não encontrado")) << e.erros.constData();
+        EXPECT_EQ(QFileInfo(dados).size(), c.conteudo.size()) << "the damaged file is left as it was";
+    }
+}
+
 TEST_F(Lote, OrdemPelosBytesDosNomes)
 {
     for (const char *nome : {"b.xml", "a.xml", "A.XML", "ç.xml", "10.xml", "9.xml"})
@@ -355,10 +389,10 @@ TEST_F(Lote, DoisLotesSecosAoMesmoTempo)
     for (int n = 1; n <= 6; ++n)
         grava(QString("n%1.xml").arg(n), NfeProcNumerada(n).toUtf8());
     const QString j1 = dir.path() + "/um.json", j2 = dir.path() + "/dois.json";
-    QProcess *p1 = inicia(argsBase(), j1);
-    QProcess *p2 = inicia(argsBase(), j2);
-    const Execucao e1 = termina(p1, j1);
-    const Execucao e2 = termina(p2, j2);
+    std::unique_ptr<ProcessoLumexo> p1 = inicia(argsBase(), j1);
+    std::unique_ptr<ProcessoLumexo> p2 = inicia(argsBase(), j2);
+    const Execucao e1 = termina(std::move(p1), j1);
+    const Execucao e2 = termina(std::move(p2), j2);
     // Every file is staged and then refused by the validation (its products are not in the ERP).
     EXPECT_EQ(e1.status, 1) << e1.erros.constData();
     EXPECT_EQ(e2.status, 1) << e2.erros.constData();
@@ -369,3 +403,118 @@ TEST_F(Lote, DoisLotesSecosAoMesmoTempo)
 }
 
 } // namespace
+
+// The consumption-tax reform's groups (IBS, CBS, IS) are read, reported and checked, never posted: an
+// invoice with them posts exactly as the same invoice without them; credit and debit notes are refused.
+class LoteReforma : public Lote {
+protected:
+    // A demonstration ERP in `nome` and the name of one of its sample files that posts.
+    QString demo(const QString &nome)
+    {
+        GeradorDemo::Opcoes o;
+        o.pasta = dir.path() + "/" + nome;
+        o.produtos = GeradorDemo::kProdutosMin;
+        o.clientes = GeradorDemo::kClientesMin;
+        const GeradorDemo::Resultado d = GeradorDemo::Gera(o);
+        erp = o.pasta;
+        nfe = d.pastaNFe;
+        ini = d.ini;
+        const Execucao seco = roda(argsBase());
+        for (const QJsonValue &v : seco.relatorio["arquivos"].toArray())
+            if (v["situacao"].toString() == "preparado")
+                return v["arquivo"].toString();
+        ADD_FAILURE() << "nenhuma amostra preparada: " << seco.saida.constData();
+        return {};
+    }
+
+    QByteArray le(const QString &caminho)
+    {
+        QFile f(caminho);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << caminho.toStdString();
+        return f.readAll();
+    }
+
+    void gravaEm(const QString &caminho, const QByteArray &conteudo)
+    {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(conteudo);
+    }
+
+    // The ERP's content without the clock's minutes, which two postings may not share.
+    QStringList conteudoSemHoras()
+    {
+        QStringList c = conteudoErp();
+        static const QRegularExpression hora(QStringLiteral("\\b\\d\\d:\\d\\d(:\\d\\d)?\\b"));
+        for (QString &l : c)
+            l.replace(hora, QStringLiteral("hh:mm"));
+        return c;
+    }
+};
+
+TEST_F(LoteReforma, ComGruposLancaComoSemEles)
+{
+    const QString amostraA = demo("a");
+    ASSERT_FALSE(amostraA.isEmpty());
+    const QString erpA = erp, nfeA = nfe, iniA = ini;
+    const QByteArray original = le(nfeA + "/" + amostraA);
+    gravaEm(nfeA + "/" + amostraA, ComGruposReforma(original, "0.00"));
+    const Execucao a = roda({"--drive", erpA, "--ini", iniA, nfeA + "/" + amostraA});
+    ASSERT_EQ(a.status, 0) << a.saida.constData();
+
+    // The report carries the staged groups.
+    const QJsonObject arquivo = a.relatorio["arquivos"].toArray().at(0).toObject();
+    EXPECT_EQ(arquivo["situacao"].toString(), "importado");
+    const QJsonObject item = arquivo["NotaI"].toArray().at(0).toObject();
+    EXPECT_EQ(item["IBSCBS_CST"].toString(), "000");
+    EXPECT_DOUBLE_EQ(item["CBS_Valor"].toDouble(), 0.09);
+    EXPECT_DOUBLE_EQ(item["IS_Valor"].toDouble(), 0.10);
+    EXPECT_GT(arquivo["NotaC"].toArray().at(0).toObject()["CBS_Total"].toDouble(), 0.0);
+
+    const QString amostraB = demo("b");
+    ASSERT_EQ(amostraB, amostraA);
+    const Execucao b = roda({"--drive", erp, "--ini", ini, nfe + "/" + amostraB});
+    ASSERT_EQ(b.status, 0) << b.saida.constData();
+    const QStringList semGrupos = conteudoSemHoras();
+    erp = erpA;
+    EXPECT_EQ(conteudoSemHoras(), semGrupos);
+}
+
+TEST_F(LoteReforma, TotaisQueNaoBatemDaoAtencaoEImportam)
+{
+    const QString amostra = demo("a");
+    ASSERT_FALSE(amostra.isEmpty());
+    gravaEm(nfe + "/" + amostra, ComGruposReforma(le(nfe + "/" + amostra), "1.23"));
+    const Execucao e = roda({"--drive", erp, "--ini", ini, nfe + "/" + amostra});
+    EXPECT_EQ(e.status, 0) << e.saida.constData();
+    EXPECT_EQ(e.relatorio["arquivos"].toArray().at(0)["situacao"].toString(), "importado");
+    const QString saida = QString::fromUtf8(e.saida);
+    EXPECT_TRUE(saida.contains(u8("vNFTot")) && saida.contains(u8("R$ 1,23 (vNFTot)"))) << e.saida.constData();
+}
+
+TEST_F(LoteReforma, NotasDeCreditoEDebitoSaoRecusadasSemGravarNada)
+{
+    const QString amostra = demo("a");
+    ASSERT_FALSE(amostra.isEmpty());
+    const QByteArray original = le(nfe + "/" + amostra);
+    const QStringList antes = conteudoErp();
+    const struct {
+        const char *finalidade, *tipo, *texto;
+    } casos[] = {{"5", "<tpNFCredito>01</tpNFCredito>", "nota de crédito (tipo 01)"},
+                 {"6", "<tpNFDebito>02</tpNFDebito>", "nota de débito (tipo 02)"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.finalidade);
+        QByteArray xml = original;
+        const qsizetype i = xml.indexOf("<finNFe>");
+        ASSERT_GE(i, 0);
+        xml.replace(i, xml.indexOf("</finNFe>") + 9 - i, QByteArray("<finNFe>") + c.finalidade + "</finNFe>" + c.tipo);
+        gravaEm(nfe + "/" + amostra, ComGruposReforma(xml, "0.00"));
+        const Execucao e = roda({"--drive", erp, "--ini", ini, nfe + "/" + amostra});
+        EXPECT_EQ(e.status, 1) << e.saida.constData();
+        const QJsonObject r = e.relatorio["arquivos"].toArray().at(0).toObject();
+        EXPECT_EQ(r["situacao"].toString(), "recusado");
+        EXPECT_TRUE(r["motivo"].toString().contains(u8(c.texto))) << r["motivo"].toString().toStdString();
+        EXPECT_TRUE(QFileInfo::exists(nfe + "/" + amostra));
+        EXPECT_EQ(conteudoErp(), antes);
+    }
+}

@@ -162,3 +162,58 @@ TEST(ArquivoIni, FalhaAoGravarDeixaOArquivoComoEstava)
     EXPECT_THROW(ArquivoIni::Grava(ini, "CONFIG", "DESTIN", "a\r\nb"), ELumexo);
     EXPECT_EQ(le(ini), kArquivo);
 }
+
+TEST(ArquivoIni, GravaOsCaracteresDe0x80a0x9FDoWindows1252)
+{
+    // The 27 characters Windows-1252 puts at 0x80..0x9F are not Latin-1: each must reach the file
+    // as its one byte, in a replaced value, a new key and a new section alike, and read back.
+    // The code page's own table, byte by byte (0 for the five undefined bytes).
+    const char16_t kTabela[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                  0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    QString texto;
+    QByteArray bytes;
+    for (int i = 0; i < 32; ++i)
+        if (kTabela[i] != 0) {
+            texto += QChar(kTabela[i]);
+            bytes += char(0x80 + i);
+        }
+    ASSERT_EQ(bytes.size(), 27);
+    const struct {
+        const char *nome;
+        QString valor;
+        QByteArray gravado;
+    } valores[] = {
+        {"euro", u8("R$ 10 \xe2\x82\xac"), "R$ 10 \x80"},
+        {"aspas curvas", u8("\xe2\x80\x9cPromo\xc3\xa7\xc3\xa3o\xe2\x80\x9d"), "\x93Promo\xe7\xe3o\x94"},
+        {"travessao e reticencias", u8("a \xe2\x80\x94 b\xe2\x80\xa6"), "a \x97 b\x85"},
+        {"todos de 0x80 a 0x9F", texto, bytes},
+    };
+    const struct {
+        const char *nome;
+        const char *secao;
+        const char *chave;
+        QByteArray antes;  // the file before, with "@" where the value's bytes go after
+        QByteArray depois;
+    } lugares[] = {
+        {"valor trocado", "CONFIG", "DESTIN", "[CONFIG]\r\nDESTIN=1\r\n", "[CONFIG]\r\nDESTIN=@\r\n"},
+        {"chave nova", "CONFIG", "OBS", "[CONFIG]\r\nDESTIN=1\r\n", "[CONFIG]\r\nDESTIN=1\r\nOBS=@\r\n"},
+        {"secao nova", "NOVA", "OBS", "[CONFIG]\r\nDESTIN=1\r\n", "[CONFIG]\r\nDESTIN=1\r\n\r\n[NOVA]\r\nOBS=@\r\n"},
+    };
+    for (const auto &v : valores)
+        for (const auto &l : lugares) {
+            SCOPED_TRACE(std::string(v.nome) + " / " + l.nome);
+            const QByteArray depois = ArquivoIni::comValor(l.antes, u8(l.secao), u8(l.chave), v.valor);
+            EXPECT_EQ(depois, QByteArray(l.depois).replace("@", v.gravado));
+            EXPECT_EQ(ArquivoIni::valor(depois, u8(l.secao), u8(l.chave)), std::optional<QString>(v.valor));
+        }
+
+    // Through the file, as the program writes its configuration.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ini = dir.filePath("x.ini");
+    ArquivoIni::Grava(ini, "CONFIG", "OBS", texto);
+    EXPECT_EQ(le(ini), "[CONFIG]\r\nOBS=" + bytes + "\r\n");
+    EXPECT_EQ(ArquivoIni::Le(ini, "CONFIG", "OBS", ""), texto);
+}

@@ -1,11 +1,13 @@
 // Two stations in two processes posting at once: serialised write transactions, locks held to
 // the commit, cursors reset by a rollback, launch numbers, and the wait for a busy store.
 #include <QElapsedTimer>
+#include <sqlite3.h>
 
 #include "ErpTemporario.h"
 #include "OutraEstacao.h"
 #include "core/Log.h"
 #include "core/SaidaLogMemoria.h"
+#include "erpdb/ComandoSqlite.h"
 #include "erpdb/DM_BDE.h"
 #include "erpdb/ErroBanco.h"
 #include "erpdb/TransacaoErp.h"
@@ -235,6 +237,51 @@ TEST_F(Concorrencia, TravaDeRegistroGravadoValeAteOFimDaTransacao)
     t.commit();
     confere(QStringLiteral("TRAVADO"));
     EXPECT_DOUBLE_EQ(saldo(), 8);
+}
+
+// The data file's commit and the release of the posting's record locks are one step. The WAL hook
+// runs right after the data file committed and let the store go: a station started there, which
+// locks a row the posting saved, may have to wait for the release, but is never refused.
+TEST_F(Concorrencia, TravasDaPostagemSaoLiberadasNoMesmoPassoDaConfirmacao)
+{
+    if (ErpServidorTeste::ativo())
+        GTEST_SKIP() << "the server frees a transaction's row locks with its commit";
+    TSys sys;
+    TDM_BDE dm({}, sys);
+    dm.SdEstq.Open();
+    TTransacaoErp t(dm.Sessao());
+    ASSERT_TRUE(dm.SdEstq.FindKey({QStringLiteral("0001"), QStringLiteral("ITEM1"), QStringLiteral("2024"), QStringLiteral("01")}));
+    ASSERT_TRUE(dm.LockRecord(dm.SdEstq, TTipoNaveg::tnEditar, false));
+    dm.SdEstq.SetValue(QStringLiteral("Saldo Atual"), 9);
+    ASSERT_TRUE(dm.LockRecord(dm.SdEstq, TTipoNaveg::tnSalvar, false));
+
+    struct Gancho {
+        QString pasta;
+        std::unique_ptr<OutraEstacao> outra;
+        QString resposta; // what the station said while the hook ran
+    } gancho{m_pasta, nullptr, {}};
+    sqlite3 *dados = ComandoSqlite::conexao(dm.Sessao().bd(ConexaoErp::Dados));
+    ASSERT_NE(dados, nullptr);
+    sqlite3_wal_hook(
+        dados,
+        [](void *contexto, sqlite3 *, const char *, int) -> int {
+            auto *g = static_cast<Gancho *>(contexto);
+            if (!g->outra) {
+                g->outra = std::make_unique<OutraEstacao>(
+                    g->pasta, QStringList{QStringLiteral("trava"), QStringLiteral("N_ESTOQUE"), QStringLiteral("SDESTQ"), QStringLiteral("0001"),
+                                          QStringLiteral("ITEM1"), QStringLiteral("2024"), QStringLiteral("01")});
+                if (g->outra->respondeu(3000))
+                    g->resposta = g->outra->pronta();
+            }
+            return SQLITE_OK;
+        },
+        &gancho);
+    t.commit();
+    sqlite3_wal_autocheckpoint(dados, 1000); // the default hook again
+    ASSERT_TRUE(gancho.outra);
+    EXPECT_EQ(gancho.resposta.isEmpty() ? gancho.outra->pronta() : gancho.resposta, QStringLiteral("TRAVADO"));
+    gancho.outra->encerra();
+    EXPECT_DOUBLE_EQ(saldo(), 9);
 }
 
 // Each posting asks for the next launch number and saves its cash movement: two stations at once

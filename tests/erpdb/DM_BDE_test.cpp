@@ -171,10 +171,12 @@ TEST_F(ModuloDados, AtualizaLogRenovaARotina)
         ASSERT_TRUE(q.exec(QStringLiteral("UPDATE %1 SET \"Data_Rotina\" = '2001-01-01', \"Hora_Rotina\" = NULL")
                                .arg(s.tabelaQualificada(QStringLiteral("N_CADASTRO"), QStringLiteral("LOGNET")))));
     }
+    const QDate dia = QDate::currentDate(); // the day the test ran; the next one when it ran across midnight
     dm.Atualiza_Log();
     dm.tbLognet.Open();
     ASSERT_TRUE(dm.tbLognet.FindKey({QStringLiteral("9999"), 1}));
-    EXPECT_EQ(dm.tbLognet.Value(QStringLiteral("Data_Rotina")).toDate(), QDate::currentDate());
+    const QDate rotina = dm.tbLognet.Value(QStringLiteral("Data_Rotina")).toDate();
+    EXPECT_TRUE(rotina == dia || rotina == QDate::currentDate()) << rotina.toString(Qt::ISODate).toStdString();
     EXPECT_EQ(dm.tbLognet.Value(QStringLiteral("Hora_Rotina")).toString().size(), 5); // "hh:mm" of "hh:mm:ss"
     EXPECT_EQ(dm.tbLognet.Value(QStringLiteral("Rotina")).toString(), QStringLiteral("TARVO LUMEXO Venda"));
     EXPECT_TRUE(dm.tbLognet.Value(QStringLiteral("Avisar_Supervisor")).isNull());
@@ -291,12 +293,14 @@ TEST_F(ModuloDados, ControleDiaCarimbaUsuarioDataHoraENumeroVazio)
     dm.MovCont.Append();
     dm.MovCont.SetValue(QStringLiteral("Numero do Lancamento"), QStringLiteral("000001"));
     const QTime antes = QTime::currentTime();
+    const QDate dia = QDate::currentDate();
     dm.Controle_Dia(dm.MovCont);
     ASSERT_TRUE(dm.LockRecord(dm.MovCont, TTipoNaveg::tnSalvar, false));
     dm.MovCont.Close();
     dm.MovCont.Open();
     EXPECT_EQ(dm.MovCont.Value(QStringLiteral("Codigo_Usuario")).toString(), QStringLiteral("9999"));
-    EXPECT_EQ(dm.MovCont.Value(QStringLiteral("Data_Inclusao")).toDate(), QDate::currentDate());
+    const QDate inclusao = dm.MovCont.Value(QStringLiteral("Data_Inclusao")).toDate();
+    EXPECT_TRUE(inclusao == dia || inclusao == QDate::currentDate()) << inclusao.toString(Qt::ISODate).toStdString();
     const QString hora = dm.MovCont.Value(QStringLiteral("Hora_Inclusao")).toString();
     EXPECT_EQ(hora.size(), 5);
     EXPECT_TRUE(hora == antes.toString(QStringLiteral("hh:mm")) || hora == QTime::currentTime().toString(QStringLiteral("hh:mm"))) << hora.toStdString();

@@ -26,6 +26,15 @@ inline QString servidor()
     return qEnvironmentVariable("LUMEXO_TESTE_PG");
 }
 
+// The server run with no server given is a broken run, never a quiet run on the embedded files:
+// the message says what is missing.
+inline QString faltaServidor()
+{
+    return QStringLiteral("LUMEXO_TESTE_BANCO=postgresql sem LUMEXO_TESTE_PG: os testes do servidor precisam de "
+                          "um servidor PostgreSQL de teste (bash tools/testar.sh, ou bash tools/pg_teste.sh inicia "
+                          "PASTA e o banco lumexo_modelo)");
+}
+
 // The connection string of another database of the same server.
 inline QString noBanco(const QString &banco)
 {
@@ -58,6 +67,8 @@ inline QString administra(const QString &sql)
 // its connection string.
 inline QString novoErp()
 {
+    if (servidor().isEmpty())
+        throw ELumexo(faltaServidor());
     static QAtomicInt contador;
     const QString modelo = QStringLiteral("lumexo_modelo");
     const QString banco = QStringLiteral("lumexo_t%1_%2").arg(QCoreApplication::applicationPid()).arg(contador.fetchAndAddRelaxed(1));

@@ -10,6 +10,7 @@
 #include "erpdb/CriaErp.h"
 #include "erpdb/SessaoErp.h"
 #include "ErpServidorTeste.h"
+#include "ModeloErp.h"
 
 // A Qt application object for the whole test run (the SQL driver is a plugin).
 class AmbienteQt : public ::testing::Environment {
@@ -39,12 +40,12 @@ protected:
         m_pasta = m_dir.path() + QStringLiteral("/V");
         if (ErpServidorTeste::ativo()) {
             if (ErpServidorTeste::servidor().isEmpty())
-                GTEST_SKIP() << "sem servidor PostgreSQL de teste (LUMEXO_TESTE_PG)";
+                FAIL() << ErpServidorTeste::faltaServidor().toStdString();
             QDir().mkpath(m_pasta);
             m_conexao = ErpServidorTeste::novoErp();
             qputenv("LUMEXO_ERP_CONEXAO", m_conexao.toUtf8());
         } else {
-            copiaPasta(modelo(), m_pasta);
+            ModeloErp::copiaPara(m_pasta);
         }
         qputenv("LUMEXO_DRIVE_V", m_pasta.toUtf8());
         UiPort::define(&ui);
@@ -62,26 +63,6 @@ protected:
     // The ERP's one data file.
     QString arquivoDados() const { return m_pasta + QStringLiteral("/dados_erp.db"); }
 
-    // An empty ERP made once per test run; each test works on its own copy.
-    static QString modelo()
-    {
-        static QTemporaryDir dir;
-        static const bool criado = (CriaErp::criar(dir.path() + QStringLiteral("/V")), true);
-        Q_UNUSED(criado);
-        return dir.path() + QStringLiteral("/V");
-    }
-    static void copiaPasta(const QString &de, const QString &para)
-    {
-        QDir().mkpath(para);
-        const QDir origem(de);
-        for (const QFileInfo &f : origem.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-            if (f.isDir())
-                copiaPasta(f.filePath(), para + QLatin1Char('/') + f.fileName());
-            else
-                QFile::copy(f.filePath(), para + QLatin1Char('/') + f.fileName());
-        }
-    }
-
     QTemporaryDir m_dir;
     QString m_pasta;
     QString m_conexao;
@@ -94,7 +75,7 @@ protected:
     void SetUp() override
     {
         ErpTemporario::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         sessao.abreConfigurado(m_pasta);
     }

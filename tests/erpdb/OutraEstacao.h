@@ -52,6 +52,11 @@ public:
         m_p.closeWriteChannel();
         m_p.waitForFinished(10000);
     }
+    // The exit code after encerra (-1 when the station did not end normally).
+    int codigoSaida() const
+    {
+        return m_p.state() == QProcess::NotRunning && m_p.exitStatus() == QProcess::NormalExit ? m_p.exitCode() : -1;
+    }
     // Ends it the way a crash or a power cut does.
     void mata()
     {

@@ -1,6 +1,7 @@
 #include <QDate>
 
 #include "ErpTemporario.h"
+#include "OutraEstacao.h"
 #include "core/Currency.h"
 #include "core/Erro.h"
 #include "erpdb/ErroBanco.h"
@@ -157,17 +158,21 @@ TEST_F(Consulta, TransacaoDesfeitaSemCommitEConfirmadaComCommit)
 
 TEST_F(Consulta, ConsultaAbertaNaoImpedeOutraEstacaoDeGravar)
 {
-    for (const char *uf : {"SP", "RJ", "MG"})
+    for (const char *uf : {"SP", "RJ", "PR"})
         executa(QStringLiteral("N_VENDAS"), QStringLiteral("insert into ESTADOS (UF) values (:uf)"), {{QStringLiteral("uf"), QLatin1String(uf)}});
     TQueryErp aberta(&sessao, QStringLiteral("N_VENDAS"));
     aberta.SetSQL(QStringLiteral("select * from ESTADOS order by UF"));
     aberta.Open(); // stays open, standing on its first row
 
-    TSessaoErp outra;
-    outra.abreConfigurado(m_pasta);
-    TQueryErp grava(&outra, QStringLiteral("N_VENDAS"));
-    grava.SetSQL(QStringLiteral("insert into ESTADOS (UF) values ('PR')"));
-    EXPECT_EQ(grava.ExecSQL(), 1);
-    EXPECT_EQ(aberta.Value(QStringLiteral("UF")).toString(), QStringLiteral("MG"));
+    // Another station, in a process of its own, writes MG and commits while the query is open.
+    OutraEstacao outra(m_pasta, {QStringLiteral("escreve")});
+    ASSERT_EQ(outra.pronta(), QStringLiteral("ESCREVENDO"));
+    outra.encerra();
+    EXPECT_EQ(outra.codigoSaida(), 0);
+    EXPECT_EQ(aberta.Value(QStringLiteral("UF")).toString(), QStringLiteral("PR"));
     EXPECT_EQ(aberta.RecordCount(), 3);
+    TQueryErp depois(&sessao, QStringLiteral("N_VENDAS"));
+    depois.SetSQL(QStringLiteral("select * from ESTADOS where UF = 'MG'"));
+    depois.Open();
+    EXPECT_EQ(depois.RecordCount(), 1);
 }

@@ -11,7 +11,7 @@
 #include "app/gui/TfrmLumexoVenda.h"
 #include "data/DataSetMemoria.h"
 #include "staging/Preparacao.h"
-#include "erpdb/CriaErp.h"
+#include "ModeloErp.h"
 #include "erpdb/DM_BDE.h"
 #include "erpdb/Sys.h"
 
@@ -53,7 +53,7 @@ protected:
 
 TEST_F(AtivacaoErp, ConstroiOsOnzeControladoresELeOCodigoDoCliente)
 {
-    CriaErp::criar(m_dir.path());
+    ModeloErp::copiaPara(m_dir.path());
     {
         TDM_BDE dm({QStringLiteral("Q")});
         QSqlQuery q(dm.Sessao().bd());

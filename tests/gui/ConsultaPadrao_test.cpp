@@ -108,7 +108,13 @@ TEST_F(ConsultaPadrao, LegendaLarguraEColunasDeCadaTipo)
         EXPECT_EQ(d.windowTitle(), QString::fromUtf8(c.legenda));
         EXPECT_EQ(d.Conf()->LarguraColunas(), c.colunas);
         d.show();
-        EXPECT_EQ(d.width(), c.largura);
+        // The configured width at least, wider where a caption or a value would be cut.
+        EXPECT_GE(d.width(), c.largura);
+        int colunas = 0;
+        for (int i = 0; i < grade(&d)->model()->columnCount(); ++i)
+            if (!grade(&d)->isColumnHidden(i))
+                colunas += grade(&d)->columnWidth(i);
+        EXPECT_LE(colunas, grade(&d)->viewport()->width());
         EXPECT_EQ(d.findChild<QCheckBox *>(QStringLiteral("chkAplicarTodos"))->isVisible(), c.aplicarTodos);
         QTableView *g = grade(&d);
         if (!d.Conf()->UsaTabela)

@@ -20,6 +20,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include "app/cli/demo/AmostrasDemo.h"
 #include "app/cli/demo/GeradorDemo.h"
 #include "app/gui/PassosAtivacaoErp.h"
 #include "app/gui/TMensagensDialogo.h"
@@ -29,6 +30,7 @@
 #include "data/DataSetMemoria.h"
 #include "erpdb/DM_BDE.h"
 #include "staging/Preparacao.h"
+#include "tests/nfe/NFeXmlTeste.h"
 
 // The window's own commands on the demonstration ERP, as a person uses them: the load button in
 // folder mode stages the first invoice of the folder, another product is typed into the items grid,
@@ -218,17 +220,78 @@ TEST_F(JanelaImporta, LoteDaJanelaImportaTodasAsNotasDaPasta)
     const QString texto = log();
     EXPECT_TRUE(texto.contains(QStringLiteral("Importando Lote NF-e !"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("Fim do processamento de Lote NF-e !"))) << texto.toStdString();
-    // Every importable sample was posted; the refused ones stay in the folder.
+    // Each sample has the outcome the demonstration gives it: the importable ones of the folder are
+    // posted and archived, the refused ones stay where they were with their reason in the log; the
+    // entry invoice's subfolder is not part of this batch.
+    GeradorDemo::Opcoes o;
+    o.produtos = GeradorDemo::kProdutosMin;
+    o.clientes = GeradorDemo::kClientesMin;
+    QStringList importaveis, recusados;
+    for (const AmostrasDemo::Arquivo &a : AmostrasDemo::Gera(o)) {
+        if (!a.pasta.isEmpty())
+            continue;
+        if (a.esperado == QStringLiteral("importado"))
+            importaveis << a.nome;
+        else
+            recusados << a.nome;
+    }
+    ASSERT_FALSE(importaveis.isEmpty());
+    ASSERT_FALSE(recusados.isEmpty());
+    QStringList arquivadas;
+    for (QDirIterator it(m_demo.pastaNFe + QStringLiteral("/Importado"), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        arquivadas << QFileInfo(it.next()).fileName();
+    arquivadas.sort();
+    importaveis.sort();
+    EXPECT_EQ(arquivadas, importaveis) << texto.toStdString();
     const int postadas = consulta(QStringLiteral("select count(*) from %1").arg(tabela("N_VENDAS", "NOTAC")))[0][0].toInt() - notasAntes;
-    EXPECT_GT(postadas, 0) << texto.toStdString();
-    int arquivadas = 0;
-    for (QDirIterator it(m_demo.pastaNFe + QStringLiteral("/Importado"), {QStringLiteral("*.xml")}, QDir::Files,
-                         QDirIterator::Subdirectories);
-         it.hasNext(); it.next())
-        ++arquivadas;
-    EXPECT_EQ(arquivadas, postadas);
+    EXPECT_EQ(postadas, importaveis.size());
+    for (const QString &nome : std::as_const(recusados)) {
+        SCOPED_TRACE(nome.toStdString());
+        EXPECT_TRUE(QFileInfo::exists(m_demo.pastaNFe + u'/' + nome));
+        EXPECT_TRUE(texto.contains(nome)) << "a recusa cita o arquivo";
+    }
     EXPECT_TRUE(janela->centralWidget()->isEnabled());
     EXPECT_FALSE(filho<QAction>("actImporta")->isEnabled());
 }
 
 } // namespace
+
+// An invoice of the consumption-tax reform shows its IBS, CBS and IS on the item's "Impostos" page and
+// its totals on "Totais", as the file states them.
+TEST_F(JanelaImporta, MostraIBSCBSEISDaNota)
+{
+    for (QDirIterator it(m_demo.pastaNFe, {QStringLiteral("*.xml")}, QDir::Files); it.hasNext();) {
+        QFile f(it.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray com = NFeXmlTeste::ComGruposReforma(f.readAll(), "0.00");
+        f.resize(0);
+        f.write(com);
+    }
+    TPreparacao &prep = janela->Preparacao();
+    responde(TBotoesMensagem::BtSim);
+    QTest::mouseClick(filho<QToolButton>("dxbtnCarregaxml"), Qt::LeftButton);
+    ASSERT_EQ(prep.Datasets.NotaC().RecordCount(), 1) << log().toStdString();
+    const int itens = prep.Datasets.NotaI().RecordCount();
+    ASSERT_GT(itens, 0);
+
+    auto *paginas = filho<QTabWidget>("pcItens");
+    auto *detalhe = filho<QTabWidget>("pcDetalheItem");
+    paginas->setCurrentWidget(filho<QWidget>("tsProdutos"));
+    detalhe->setCurrentWidget(filho<QWidget>("tsImpostos"));
+    QTest::qWait(10);
+    const QString capturas = QStringLiteral(LUMEXO_BINARY_DIR) + QStringLiteral("/capturas");
+    QDir().mkpath(capturas);
+    EXPECT_TRUE(janela->grab().save(capturas + QStringLiteral("/reforma-impostos.png")));
+    EXPECT_EQ(filho<QLineEdit>("edtIBSCBS_CST")->text(), QStringLiteral("000"));
+    EXPECT_EQ(filho<QLineEdit>("edtIBSCBS_cClassTrib")->text(), QStringLiteral("000001"));
+    EXPECT_EQ(filho<QLineEdit>("edtCBS_Valor")->text(), QStringLiteral("0,09"));
+    EXPECT_EQ(filho<QLineEdit>("edtIS_Valor")->text(), QStringLiteral("0,10"));
+    EXPECT_TRUE(filho<QWidget>("gbReformaItem")->isVisible());
+
+    paginas->setCurrentWidget(filho<QWidget>("tsTotais"));
+    QTest::qWait(10);
+    EXPECT_TRUE(janela->grab().save(capturas + QStringLiteral("/reforma-totais.png")));
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    EXPECT_EQ(filho<QLineEdit>("edtTotCBS_Total")->text(), brasil.toString(0.09 * itens, 'f', 2));
+    EXPECT_EQ(filho<QLineEdit>("edtTotIS_Total")->text(), brasil.toString(0.10 * itens, 'f', 2));
+}

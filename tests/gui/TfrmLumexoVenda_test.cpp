@@ -105,7 +105,7 @@ TEST_F(JanelaPrincipal, NomesLegendasDicasEAtalhos)
         {"actCarregaLote", "Carrega Lote XML", "Carrega Lote XML", "", QKeySequence()},
         {"actFechar", "Fechar (Alt+F4)", "Fecha aplicação", "Fecha aplicação", QKeySequence("Alt+F4")},
         {"actAtualizar", "Atualizar (F5)", "Atualizar", "Atualizar", QKeySequence("F5")},
-        {"actBusca_Produto", "Busca produto", "Busca produto", "F1", QKeySequence("F1")},
+        {"actBusca_Produto", "Busca produto", "Busca produto (F1)", "F1", QKeySequence("F1")},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);

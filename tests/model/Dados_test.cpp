@@ -3,8 +3,7 @@
 #include "ErpTeste.h"
 #include "model/Dados.h"
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
+#include "tests/erpdb/OutraEstacao.h"
 
 namespace {
 class DadosTest : public ::testing::Test {
@@ -47,23 +46,18 @@ TEST_F(DadosTest, SetComandoDesisteDaTabelaTravadaPorOutraEstacao)
     if (erp.dm->Sessao().ehServidor())
         GTEST_SKIP() << "arquivo do banco embutido travado por outra conexão";
     {
-        // Another station holds the ERP's data for writing during the whole command, longer
-        // than this station waits.
+        // Another station, in a process of its own, holds the ERP's data for writing during the whole
+        // command, longer than this station waits.
         erp.dm->Sessao().defineEspera(100);
-        QSqlDatabase outra = QSqlDatabase::addDatabase("QSQLITE", "outra_estacao");
-        outra.setDatabaseName(erp.dm->Sessao().bd().databaseName());
-        ASSERT_TRUE(outra.open());
-        QSqlQuery trava(outra);
-        ASSERT_TRUE(trava.exec("BEGIN EXCLUSIVE"));
+        OutraEstacao outra(erp.dir.path(), {"escreve"});
+        ASSERT_EQ(outra.pronta(), "ESCREVENDO");
 
         EXPECT_FALSE(TDados::SetComando(tdCTACOR, "delete from \":N_CTACOR:MOVCONT\""));
         EXPECT_EQ(erp.pausas, QList<int>({1000, 1000, 1000, 1000}));
 
-        trava.exec("ROLLBACK");
-        trava.finish();
-        outra.close();
+        outra.encerra();
+        EXPECT_EQ(outra.codigoSaida(), 0);
     }
-    QSqlDatabase::removeDatabase("outra_estacao");
     EXPECT_TRUE(TDados::SetComando(tdCTACOR, "delete from \":N_CTACOR:MOVCONT\""));
 }
 

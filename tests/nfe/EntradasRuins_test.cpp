@@ -154,11 +154,19 @@ TEST(EntradasRuins, ArquivoGrande)
 
 TEST(EntradasRuins, EntradasGuardadasPeloFuzzer)
 {
+    // Each kept input is loaded or refused with a message (Carrega checks the message); a folder
+    // that lost its inputs must not pass for a clean run.
     const QDir dados(QStringLiteral(LUMEXO_TEST_DATA_DIR));
+    int lidas = 0;
     for (const QString &nome : dados.entryList({QStringLiteral("crash-*")}, QDir::Files)) {
         SCOPED_TRACE(nome.toStdString());
         QFile f(dados.filePath(nome));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        Carrega(PaginaCodigo::deAnsi(f.readAll()));
+        const QByteArray bytes = f.readAll();
+        EXPECT_FALSE(bytes.isEmpty());
+        Carrega(PaginaCodigo::deAnsi(bytes));
+        Carrega(QString::fromUtf8(bytes));
+        ++lidas;
     }
+    EXPECT_GT(lidas, 0) << "nenhuma entrada em " << dados.path().toStdString();
 }

@@ -76,20 +76,48 @@ protected:
 
 TEST_F(NFeRTXTArquivos, EveryPublicFileIsReadOrRefusedWithAMessage)
 {
+    // What each file must give: read, by which layout (a 4.00 file that the version's own table does
+    // not fit is read by the first other way of writing 4.00 that fits it), or the refusal's message.
+    // A file added to the folder needs its line here.
+    const QString oficial = QStringLiteral("4.00 (leiaute oficial, item %1, %2 campo(s) extra no B)");
+    const struct {
+        const char *arquivo;
+        QString layout;  // empty when refused
+        QString recusa;  // the message, when refused
+    } casos[] = {
+        {"spednfe__Multinota.txt", QStringLiteral("3.10"), {}},
+        {"spednfe__NFe.txt", QStringLiteral("3.10"), {}},
+        {"spednfe__NFe_55_400_1.txt", oficial.arg("4.00").arg(0), {}},
+        {"spednfe__nfe_4.00_local_01.txt", oficial.arg("4.00").arg(1), {}},
+        {"spednfe__nfe_4.00_local_error.txt", oficial.arg("4.00").arg(1), {}},
+        {"spednfe__nfe_4.00_local_v12_completa.txt", oficial.arg("4.00").arg(1), {}},
+        {"spednfe__nfe_4.00_local_v12_cpf_variants.txt", oficial.arg("4.00").arg(2), {}},
+        {"spednfe__nfe_4.00_local_v12_extras.txt", oficial.arg("4.00").arg(2), {}},
+        {"spednfe__nfe_4.00_local_v12_icms_variados.txt", oficial.arg("4.00").arg(1), {}},
+        {"spednfe__nfe_4.00_local_v13_ibscbs.txt", oficial.arg("4.00").arg(2), {}},
+        {"spednfe__nfe_errado.txt", oficial.arg("4.00").arg(0), {}},
+        {"spednfe__nota_4.00_sebrae.txt", oficial.arg("3.10").arg(0), {}},
+    };
     const QDir pasta(QStringLiteral(LUMEXO_FIXTURES_DIR "/nfe-public/txt"));
-    const QStringList arquivos = pasta.entryList({QStringLiteral("*.txt")}, QDir::Files);
-    ASSERT_FALSE(arquivos.isEmpty());
-    for (const QString &arquivo : arquivos) {
-        SCOPED_TRACE(arquivo.toStdString());
+    QStringList semCaso = pasta.entryList({QStringLiteral("*.txt")}, QDir::Files);
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.arquivo);
+        semCaso.removeAll(QLatin1String(c.arquivo));
         TNFe nfe;
         TNFeRTXT leitor(nfe);
-        ASSERT_TRUE(leitor.CarregarArquivo(pasta.filePath(arquivo)));
+        ASSERT_TRUE(leitor.CarregarArquivo(pasta.filePath(QLatin1String(c.arquivo))));
         try {
             EXPECT_TRUE(leitor.LerTxt());
+            EXPECT_TRUE(c.recusa.isEmpty()) << "lido, mas devia ser recusado";
         } catch (const ELumexo &e) {
-            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Erro ao ler o "))) << e.what();
+            EXPECT_EQ(e.Message(), c.recusa);
+            continue;
         }
+        ASSERT_NE(leitor.LayoutArquivoTXT(), nullptr);
+        EXPECT_EQ(leitor.LayoutArquivoTXT()->Nome(), c.layout);
+        EXPECT_GT(nfe.Det.Count(), 0);
     }
+    EXPECT_TRUE(semCaso.isEmpty()) << "sem resultado esperado: " << semCaso.join(u' ').toStdString();
 }
 
 TEST_F(NFeRTXTArquivos, Version310)

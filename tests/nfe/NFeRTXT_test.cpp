@@ -778,6 +778,101 @@ TEST(NFeRTXT, Version400InTheGovernmentLayoutIsReadByItsOwnPositions)
     EXPECT_EQ(nfe.pag.vTroco, moeda("2"));
 }
 
+TEST(NFeRTXT, Version400WaysOfWritingAreTriedInTheirOrder)
+{
+    // The same invoice written each known way (0 to 2 extra fields in B, the 3.10 or the 4.00 item
+    // row, CEST in I05c): each is read by the way it was written. A file with fewer extra fields
+    // also fits a layout with more (procEmi and verProc then fall into the extras, unnoticed), and a
+    // 3.10 item row read as the 4.00 one shifts everything after NCM: the order of the tries decides.
+    const QString oficial = QStringLiteral("4.00 (leiaute oficial, item %1, %2 campo(s) extra no B)");
+    for (const bool item310 : {true, false})
+        for (int extras = 0; extras <= 2; ++extras) {
+            SCOPED_TRACE(QStringLiteral("item %1, %2 extra").arg(item310 ? "3.10" : "4.00").arg(extras).toStdString());
+            const QString b = QStringLiteral("B|35|00000501|VENDA|55|1|502|2018-08-13T17:28:10-03:00||1|1|3550308|1|1|8|1|1|0|3|")
+                              + QStringLiteral("0|").repeated(extras) + QStringLiteral("3|EMISSOR 2.1|||\n");
+            const QString item = item310
+                ? QStringLiteral("I|P1|SEM GTIN|BOMBOM|18069000||5401|CX|10.0000|2.5300|25.30|SEM GTIN|CX|10.0000|2.5300|||||1|||\n")
+                : QStringLiteral("I|P1|SEM GTIN|BOMBOM|18069000|SP123456||5401|CX|10.0000|2.5300|25.30|SEM GTIN|CX|10.0000|2.5300|||||1|||\n");
+            TNFe nfe;
+            TNFeRTXT leitor(nfe);
+            leitor.CarregarConteudo(arquivo(b + QStringLiteral("H|1||\n") + item + QStringLiteral("I05c|1700700|\n"), "4.00").toUtf8());
+            try {
+                EXPECT_TRUE(leitor.LerTxt());
+            } catch (const ELumexo &e) {
+                ADD_FAILURE() << e.what();
+                continue;
+            }
+            ASSERT_NE(leitor.LayoutArquivoTXT(), nullptr);
+            EXPECT_EQ(leitor.LayoutArquivoTXT()->Nome(), oficial.arg(item310 ? "3.10" : "4.00").arg(extras));
+            EXPECT_EQ(nfe.Ide.procEmi, peContribuinteAplicativoFisco);
+            EXPECT_EQ(nfe.Ide.verProc, QStringLiteral("EMISSOR 2.1"));
+            ASSERT_EQ(nfe.Det.Count(), 1);
+            const TProd &p = nfe.Det[0].Prod;
+            EXPECT_EQ(p.CFOP, QStringLiteral("5401"));
+            EXPECT_EQ(p.uCom, QStringLiteral("CX"));
+            EXPECT_EQ(p.qCom, moeda("10"));
+            EXPECT_EQ(p.vProd, moeda("25.30"));
+            EXPECT_EQ(p.cBenef, item310 ? QString() : QStringLiteral("SP123456"));
+            EXPECT_EQ(p.CEST, QStringLiteral("1700700"));
+        }
+
+    // A 3.10 item row whose unit is a number and without a tax GTIN converts as the 4.00 row too,
+    // the unit then taken for a four-digit CFOP: only trying the 3.10 row first reads it right.
+    {
+        TNFe nfe;
+        TNFeRTXT leitor(nfe);
+        leitor.CarregarConteudo(arquivo(QStringLiteral("H|1||\nI|P1|SEM GTIN|TIJOLO|69041000||5102|1000|3.0000|450.00|1350.00||1000|3.0000|450.00|||||1|||\n"),
+                                        "4.00").toUtf8());
+        ASSERT_TRUE(leitor.LerTxt());
+        EXPECT_EQ(leitor.LayoutArquivoTXT()->Nome(), oficial.arg("3.10").arg(0));
+        ASSERT_EQ(nfe.Det.Count(), 1);
+        EXPECT_EQ(nfe.Det[0].Prod.CFOP, QStringLiteral("5102"));
+        EXPECT_EQ(nfe.Det[0].Prod.uCom, QStringLiteral("1000"));
+        EXPECT_EQ(nfe.Det[0].Prod.qCom, moeda("3"));
+        EXPECT_EQ(nfe.Det[0].Prod.vProd, moeda("1350"));
+    }
+
+    // The version's own table comes first when it fits.
+    TNFe nfe;
+    TNFeRTXT leitor(nfe);
+    leitor.CarregarConteudo(arquivo(QStringLiteral("H|1||\n") + itemV400("P1", "BOMBOM", "21.00"), "4.00").toUtf8());
+    ASSERT_TRUE(leitor.LerTxt());
+    EXPECT_EQ(leitor.LayoutArquivoTXT()->Nome(), QStringLiteral("4.00"));
+    EXPECT_EQ(nfe.Det[0].Prod.cBenef, QStringLiteral("SP123456"));
+}
+
+TEST(NFeRTXT, ALayoutWhoseItemsGetNoFourDigitCfopDoesNotFit)
+{
+    // Item rows the version's own table converts without a single error, only two fields off: the
+    // CFOP it finds is what tells that the layout does not fit, and the next way is tried.
+    const struct {
+        const char *nome;
+        const char *item;
+        const char *cfop, *uCom, *qCom;
+    } casos[] = {
+        {"item 4.00 sem unidade tributavel", "I|P1|SEM GTIN|BOMBOM|18069000|SP123456||5401|CX|10.0000|2.5300|25.30|||10.0000|2.5300|||||1|||",
+         "5401", "CX", "10"},
+        {"item 4.00 com quantidades inteiras", "I|P2|SEM GTIN|BALA|17049020|||6102|UN|3|7|21|||3|7|||||1|||", "6102", "UN", "3"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        TNFe nfe;
+        TNFeRTXT leitor(nfe);
+        leitor.CarregarConteudo(arquivo(QStringLiteral("H|1||\n") + QLatin1StringView(c.item) + QStringLiteral("\n"), "4.00").toUtf8());
+        try {
+            EXPECT_TRUE(leitor.LerTxt());
+        } catch (const ELumexo &e) {
+            ADD_FAILURE() << e.what();
+            continue;
+        }
+        EXPECT_EQ(leitor.LayoutArquivoTXT()->Nome(), QStringLiteral("4.00 (leiaute oficial, item 4.00, 0 campo(s) extra no B)"));
+        ASSERT_EQ(nfe.Det.Count(), 1);
+        EXPECT_EQ(nfe.Det[0].Prod.CFOP, QLatin1StringView(c.cfop));
+        EXPECT_EQ(nfe.Det[0].Prod.uCom, QLatin1StringView(c.uCom));
+        EXPECT_EQ(nfe.Det[0].Prod.qCom, moeda(c.qCom));
+    }
+}
+
 TEST(NFeRTXT, AFileOfNoKnownLayoutKeepsTheFailureOfTheVersionsOwnTable)
 {
     // Neither the 4.00 table nor any other known layout fits: the first failure is reported and the

@@ -1,6 +1,7 @@
 #pragma once
 // Small NF-e XML documents for the reader and loader tests, built from pieces so that each test
 // states only what it changes.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -96,6 +97,26 @@ inline QString NfeProcNumerada(int numero)
         + QStringLiteral("100000123") + QString::number(numero % 10);
     p.id = QStringLiteral("NFe") + chave;
     return NfeProc(p, Protocolo(chave));
+}
+
+
+// The document with the consumption-tax reform's groups in every item (IS 0.10, IBS 0.01, CBS 0.09 on
+// a base of 10.00) and their totals, `vNFTot` as given.
+inline QByteArray ComGruposReforma(QByteArray xml, const QByteArray &vNFTot)
+{
+    const QByteArray item =
+        "<IS><CSTIS>000</CSTIS><cClassTribIS>000001</cClassTribIS><vBCIS>10.00</vBCIS><pIS>1.0000</pIS><vIS>0.10</vIS></IS>"
+        "<IBSCBS><CST>000</CST><cClassTrib>000001</cClassTrib><gIBSCBS><vBC>10.00</vBC>"
+        "<gIBSUF><pIBSUF>0.1000</pIBSUF><vIBSUF>0.01</vIBSUF></gIBSUF><gIBSMun><pIBSMun>0.0000</pIBSMun><vIBSMun>0.00</vIBSMun></gIBSMun>"
+        "<vIBS>0.01</vIBS><gCBS><pCBS>0.9000</pCBS><vCBS>0.09</vCBS></gCBS></gIBSCBS></IBSCBS></imposto>";
+    xml.replace("</imposto>", item);
+    const qsizetype itens = xml.count("<IBSCBS>");
+    const auto v = [](double x) { return QByteArray::number(x, 'f', 2); };
+    xml.replace("</total>", "<ISTot><vIS>" + v(0.10 * itens) + "</vIS></ISTot><IBSCBSTot><vBCIBSCBS>" + v(10.0 * itens)
+                                + "</vBCIBSCBS><gIBS><gIBSUF><vIBSUF>" + v(0.01 * itens) + "</vIBSUF></gIBSUF><vIBS>"
+                                + v(0.01 * itens) + "</vIBS></gIBS><gCBS><vCBS>" + v(0.09 * itens)
+                                + "</vCBS></gCBS></IBSCBSTot><vNFTot>" + vNFTot + "</vNFTot></total>");
+    return xml;
 }
 
 } // namespace NFeXmlTeste

@@ -83,6 +83,7 @@ TEST_F(CompraTeste, SegundaPostagemTrocaOsTitulosEDevolveOCaixa)
 {
     preparaCompra();
     ASSERT_EQ(importa().situacao, TResultadoImportacao::Situacao::Importado);
+    esqueceChaves();
     preparaCompra();
     ASSERT_EQ(importa().situacao, TResultadoImportacao::Situacao::Importado);
     const QList<Linha> titulos = linhas("N_CTAPAG", "TITULOS");
@@ -101,6 +102,7 @@ TEST_F(CompraTeste, TituloJaPagoBloqueiaOEstornoEAvisaQualDocumento)
     ASSERT_EQ(importa().situacao, TResultadoImportacao::Situacao::Importado);
     altera(dm().Titulos, {"000002"}, {{"Saldo do Documento", moeda(0)}});
     dm().Titulos.Close();
+    esqueceChaves();
     const Fotografia primeira = fotografia();
     preparaCompra();
     ASSERT_EQ(importa().situacao, TResultadoImportacao::Situacao::Importado);

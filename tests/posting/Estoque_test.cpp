@@ -4,6 +4,7 @@
 
 #include "core/Currency.h"
 #include "erpdb/Dialeto.h"
+#include "tests/erpdb/OutraEstacao.h"
 
 namespace {
 
@@ -32,6 +33,14 @@ const CasoEstoque kCasos[] = {
      {{"Tipo_Movimento_Estoque", "E"}}, {{"Quantidade", 2.0}}, {{"Saldo Atual", 12.0}, {"Custo Total Atual", 60.0}}, "05"},
     {"custo medio arredondado a quatro casas", {{"Saldo Atual", 3.0}, {"Custo Total Atual", 10.0}, {"Ultimo Custo Atual", 1.0}}, {},
      {{"Quantidade", 2.0}}, {{"Saldo Atual", 1.0}, {"Custo Total Atual", 3.3334}, {"Ultimo Custo Atual", 3.3334}}, "05"},
+    // The average cost is total / quantity for any quantity that is not zero, a negative one too
+    // (stock sold before its entry was posted); only zero falls back to the last cost.
+    {"saldo negativo vende ao custo medio", {{"Saldo Atual", -4.0}, {"Custo Total Atual", -20.0}, {"Ultimo Custo Atual", 9.0}}, {},
+     {{"Quantidade", 2.0}}, {{"Saldo Atual", -6.0}, {"Custo Total Atual", -30.0}, {"Ultimo Custo Atual", 5.0}}, "05"},
+    {"entrada sobre saldo negativo", {{"Saldo Atual", -4.0}, {"Custo Total Atual", -20.0}, {"Ultimo Custo Atual", 9.0}},
+     {{"Tipo_Movimento_Estoque", "E"}}, {{"Quantidade", 6.0}}, {{"Saldo Atual", 2.0}, {"Custo Total Atual", 10.0}, {"Ultimo Custo Atual", 5.0}}, "05"},
+    {"saldo fracionario abaixo de um", {{"Saldo Atual", 0.5}, {"Custo Total Atual", 4.0}, {"Ultimo Custo Atual", 1.0}}, {},
+     {{"Quantidade", 0.25}}, {{"Saldo Atual", 0.25}, {"Custo Total Atual", 2.0}, {"Ultimo Custo Atual", 8.0}}, "05"},
     {"nota que nao movimenta estoque", {{"Saldo Atual", 10.0}}, {{"Atualiza_Estoque", "N"}}, {}, {}, "05"},
     {"item de tipo D nao movimenta", {{"Saldo Atual", 10.0}}, {}, {{"Tipo_do_Item", "D"}}, {}, "05"},
     {"primeiro movimento do mes cria o saldo", {}, {}, {{"Quantidade", 1.0}},
@@ -85,28 +94,27 @@ INSTANTIATE_TEST_SUITE_P(Casos, EstoqueTeste, ::testing::ValuesIn(kCasos), [](co
     return n.toStdString();
 });
 
-TEST_F(PostagemTeste, SaldoPresoPorOutraEstacaoAvisaEOItemNaoMove)
+// A stock balance another station keeps locked: the posting waits a few seconds, then gives the
+// whole invoice up (never an invoice whose item did not move its stock), naming the table.
+TEST_F(PostagemTeste, SaldoPresoPorOutraEstacaoDesfazANotaInteira)
 {
     nota(kEmissao, 10.0);
     item(1, {{"Quantidade", 1.0}});
     parcela(1, QDate(2024, 6, 1), 10.0, "BO");
-    TSessaoErp outra;
-    outra.abreConfigurado(dm().Sessao().pastaUnidade()); // the same ERP, on either backend
-    TTabelaErp saldo(&outra, "SdEstq", "N_ESTOQUE", "SDESTQ");
-    saldo.Open();
-    ASSERT_TRUE(saldo.FindKey({"0001", "000001", "2024", "05"}));
-    saldo.Edit();
+    // Another station, in a process of its own on the same ERP, holds the month's balance record.
+    OutraEstacao outra(dm().Sessao().pastaUnidade(), {"trava", "N_ESTOQUE", "SDESTQ", "0001", "000001", "2024", "05"});
+    ASSERT_EQ(outra.pronta(), "TRAVADO");
     const Fotografia antes = fotografia();
     linhasLog();
-    ASSERT_EQ(importa().situacao, TResultadoImportacao::Situacao::Importado);
-    saldo.Cancel();
-    saldo.Close();
-    outra.fecha();
+    const TResultadoImportacao r = importa();
+    outra.encerra();
+    EXPECT_EQ(r.situacao, TResultadoImportacao::Situacao::Erro);
+    EXPECT_TRUE(r.erros.join(' ').contains("SDESTQ")) << r.erros.join(' ').toStdString();
     const QMap<QString, MudancasTabela> m = diferenca(antes, fotografia());
-    EXPECT_FALSE(m.contains("SDESTQ"));
-    EXPECT_EQ(m.value("NOTAI").adicionadas.size(), 1);
-    EXPECT_TRUE(linhasLog().join('\n').contains(
-        "Atenção: Estoque do Item 000001 não foi atualizado. Liberar conflitos com outros usuários ! "));
+    EXPECT_TRUE(m.isEmpty()) << m.keys().join(",").toStdString();
+    const QString log = linhasLog().join('\n');
+    EXPECT_TRUE(log.contains(QString::fromUtf8("aguardando outra estação"))) << log.toStdString();
+    EXPECT_FALSE(log.contains("Importado com sucesso")) << log.toStdString();
 }
 
 TEST_F(PostagemTeste, SaldoNovoSempreRecusadoDesisteDepoisDeCincoTentativas)

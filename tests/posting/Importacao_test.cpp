@@ -2,6 +2,7 @@
 #include <QFile>
 
 #include "PostagemTeste.h"
+#include "tests/erpdb/OutraEstacao.h"
 #include "core/Currency.h"
 #include "erpdb/ErroBanco.h"
 #include "erpdb/TransacaoErp.h"
@@ -36,6 +37,7 @@ TEST_F(VendaTeste, VendaGravaNotaEstoqueCaixaEDuplicatasComoCalculadoAMao)
 {
     preparaVenda();
     const Fotografia antes = fotografia();
+    const QDate dia = QDate::currentDate();
     const TResultadoImportacao r = importa();
     ASSERT_EQ(r.situacao, TResultadoImportacao::Situacao::Importado) << r.erros.join(" | ").toStdString();
     const QMap<QString, MudancasTabela> m = diferenca(antes, fotografia());
@@ -77,7 +79,9 @@ TEST_F(VendaTeste, VendaGravaNotaEstoqueCaixaEDuplicatasComoCalculadoAMao)
                             {"Codigo do Emitdest", "0100"}, {"Nome Fantasia EmitDest", "CLIENTE UM"}, {"Razao Social", ""},
                             {"Tipo do Lancamento", "I"}, {"Descricao do Lancamento", "VENDA A VISTA"}, {"Sistema Gerador", "DI"},
                             {"Empresa Gerador", "0001"}, {"Codigo Plano_Conta", "1.1.01"}, {"Descricao Plano_Conta", "VENDAS A VISTA"},
-                            {"Codigo_Usuario", "9999"}, {"Data_Inclusao", QDate::currentDate()}, {"Numero_Controle_Dia", ""}}));
+                            {"Codigo_Usuario", "9999"}, {"Numero_Controle_Dia", ""}}));
+    const QDate incluida = m.value("MOVCONT").adicionadas[0].value("Data_Inclusao").toDate();
+    EXPECT_TRUE(incluida == dia || incluida == dia.addDays(1)) << incluida.toString(Qt::ISODate).toStdString();
     ASSERT_EQ(m.value("SALDCONT").adicionadas.size(), 1);
     EXPECT_TRUE(TemColunas(m.value("SALDCONT").adicionadas[0], {{"Codigo da Conta", "0001"}, {"Ano Referencia", "2024"},
                                                                  {"Mes Referencia", "05"}, {"Entradas", moeda(10)},
@@ -144,6 +148,7 @@ TEST_F(VendaTeste, SegundaPostagemDaMesmaNotaSubstituiOsLancamentosSemDobrar)
 {
     preparaVenda();
     ASSERT_EQ(importa().situacao, TResultadoImportacao::Situacao::Importado);
+    esqueceChaves();
     const Fotografia primeira = fotografia();
     preparaVenda();
     ASSERT_EQ(importa().situacao, TResultadoImportacao::Situacao::Importado);
@@ -179,6 +184,7 @@ TEST_F(VendaTeste, ReceberJaBaixadoNaoEhEstornadoNemDuplicado)
     ASSERT_EQ(importa().situacao, TResultadoImportacao::Situacao::Importado);
     altera(dm().Duplic, {"000002"}, {{"Saldo do Documento", moeda(5)}});
     dm().Duplic.Close();
+    esqueceChaves();
     const Fotografia primeira = fotografia();
     preparaVenda();
     linhasLog();
@@ -206,16 +212,15 @@ TEST_F(VendaTeste, ErroNoMeioDaPostagemNaoDeixaNadaEOArquivoFica)
         TTabelaErp outra(&dm().Sessao(), "Outra", "N_CADASTRO", "FICHACLI");
         insere(outra, {{"Codigo", "0100"}});
     }
-    TSessaoErp outraEstacao;
-    outraEstacao.abreConfigurado(dm().Sessao().pastaUnidade()); // the same ERP, on either backend
-    TTabelaErp ficha(&outraEstacao, "FichaCli", "N_CADASTRO", "FICHACLI");
-    ficha.Open();
-    ASSERT_TRUE(ficha.FindKey({"0100"}));
-    ficha.Edit(); // another station holds the customer's record
-    EXPECT_THROW(importa(), EDBEngineError);
-    ficha.Cancel();
-    ficha.Close();
-    outraEstacao.fecha();
+    // Another station, in a process of its own on the same ERP, holds the customer's record.
+    OutraEstacao outra(dm().Sessao().pastaUnidade(), {"trava", "N_CADASTRO", "FICHACLI", "0100"});
+    ASSERT_EQ(outra.pronta(), "TRAVADO");
+    linhasLog();
+    const TResultadoImportacao r = importa();
+    outra.encerra();
+    EXPECT_EQ(r.situacao, TResultadoImportacao::Situacao::Erro);
+    EXPECT_TRUE(r.erros.join(' ').contains("FICHACLI")) << r.erros.join(' ').toStdString();
+    EXPECT_TRUE(linhasLog().join('\n').contains(QString::fromUtf8("aguardando outra estação")));
 
     QMap<QString, MudancasTabela> m = diferenca(antes, fotografia());
     m.remove("FICHACLI"); // the row this test added itself
@@ -249,29 +254,77 @@ TEST_F(VendaTeste, ArquivoUnicoPerguntaAntesENaoMoveOArquivo)
     EXPECT_TRUE(notaC->daoNOTAC->cdsTabela().IsEmpty()) << "a nota preparada é esvaziada";
 }
 
-TEST_F(VendaTeste, LinhasTravadasPorOutraEstacaoSaoAvisadasEAPostagemSegue)
+// A row another station keeps locked is waited for a few seconds; then the whole invoice is given
+// up (never posted without that row), the file stays, and the result names the table and row.
+TEST_F(VendaTeste, LinhaTravadaPorOutraEstacaoDesfazANotaInteira)
 {
     preparaVenda();
     ASSERT_EQ(importa().situacao, TResultadoImportacao::Situacao::Importado);
-    TSessaoErp outra;
-    outra.abreConfigurado(dm().Sessao().pastaUnidade()); // the same ERP, on either backend
-    TTabelaErp cabecalho(&outra, "NotaC", "N_VENDAS", "NOTAC"), parcelas(&outra, "NotaV", "N_VENDAS", "NOTAV");
-    cabecalho.Open();
-    parcelas.Open();
-    ASSERT_TRUE(cabecalho.FindKey({"0001", "000123", "1"}));
-    ASSERT_TRUE(parcelas.FindKey({"0001", "000123", "1", "2"}));
-    cabecalho.Edit();
-    parcelas.Edit();
+    esqueceChaves();
+    QFile(estado.PastaImportado + "2024.05/" + arquivo).rename(estado.PastaXML + arquivo);
+    const Fotografia antes = fotografia();
+    // Another station, in a process of its own on the same ERP, holds the second installment.
+    auto parcela = std::make_unique<OutraEstacao>(dm().Sessao().pastaUnidade(),
+                                                  QStringList{"trava", "N_VENDAS", "NOTAV", "0001", "000123", "1", "2"});
+    ASSERT_EQ(parcela->pronta(), "TRAVADO");
     preparaVenda();
     linhasLog();
-    ASSERT_EQ(importa().situacao, TResultadoImportacao::Situacao::Importado);
-    cabecalho.Cancel();
-    parcelas.Cancel();
+    erp.pausas.clear();
+    const TResultadoImportacao r = importa();
+    EXPECT_EQ(r.situacao, TResultadoImportacao::Situacao::Erro);
+    const QString motivo = r.erros.join(' ');
+    EXPECT_TRUE(motivo.contains("NOTAV") && motivo.contains("000123")) << motivo.toStdString();
     const QString log = linhasLog().join('\n');
-    EXPECT_TRUE(log.contains("Atenção: Erro ao gravar NotaC. Liberar conflitos com outros usuários ! ")) << log.toStdString();
-    EXPECT_TRUE(log.contains("Atenção: CP 000123 - 2 não cadastrado ")) << log.toStdString();
-    EXPECT_TRUE(log.contains("CR 000123 - 3 cadastrado com sucesso"));
-    EXPECT_EQ(linhas("N_CTAREC", "DUPLIC").size(), 2);
+    EXPECT_TRUE(log.contains(QString::fromUtf8("aguardando outra estação"))) << log.toStdString();
+    EXPECT_FALSE(log.contains("Importado com sucesso")) << log.toStdString();
+    EXPECT_FALSE(erp.pausas.isEmpty()) << "the posting waits before giving up";
+    const QMap<QString, MudancasTabela> m = diferenca(antes, fotografia());
+    EXPECT_TRUE(m.isEmpty()) << m.keys().join(",").toStdString();
+    EXPECT_TRUE(QFile::exists(estado.PastaXML + arquivo));
+    EXPECT_EQ(dm().Sessao().profundidadeTransacao(), 0);
+
+    // Once the other station lets the row go, the same invoice posts.
+    parcela->encerra();
+    parcela.reset();
+    preparaVenda();
+    EXPECT_EQ(importa().situacao, TResultadoImportacao::Situacao::Importado);
+}
+
+// Checked again inside the posting's transaction: an invoice another station posted after this
+// file was loaded (the same access key), or another invoice under the same company, number and
+// series, is refused and nothing of it is written.
+TEST_F(VendaTeste, NotaJaPostadaPorOutraEstacaoERecusadaDentroDaTransacao)
+{
+    const QString chave = "35240511222333000181550010000001231000001230";
+    const QString outraChave = "35240511222333000181550010000001231000009999";
+    struct Caso {
+        const char *nome;
+        QString chaveDaSegunda;
+        QStringList textos;
+    };
+    const Caso casos[] = {
+        {"mesma chave", chave, {"Arquivo não carregado\r\nNota já existe no sistema\r\nFaça a exclusão antes de importar novamente"}},
+        {"outra chave, mesmo número", outraChave, {"Nota já existe no sistema", chave, outraChave}},
+        {"sem chave, mesmo número", QString(), {"Nota já existe no sistema", chave, "(sem chave)"}},
+    };
+    preparaVenda();
+    ASSERT_EQ(importa().situacao, TResultadoImportacao::Situacao::Importado);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile::copy(estado.PastaImportado + "2024.05/" + arquivo, estado.PastaXML + arquivo);
+        const Fotografia antes = fotografia();
+        nota(kEmissao, 50.0, {{"Chave_Acesso_NFe", c.chaveDaSegunda}});
+        item(1, {{"Codigo_do_Item", "000001"}, {"Quantidade", 2.0}, {"Preco_Total", 20.0}});
+        parcela(1, kEmissao, 50.0, "DI");
+        const TResultadoImportacao r = importa();
+        EXPECT_EQ(r.situacao, TResultadoImportacao::Situacao::Recusado);
+        for (const QString &t : c.textos)
+            EXPECT_TRUE(r.erros.join(' ').contains(t)) << t.toStdString() << " / " << r.erros.join(' ').toStdString();
+        const QMap<QString, MudancasTabela> m = diferenca(antes, fotografia());
+        EXPECT_TRUE(m.isEmpty()) << m.keys().join(",").toStdString();
+        EXPECT_TRUE(QFile::exists(estado.PastaXML + arquivo));
+        EXPECT_FALSE(r.arquivado);
+    }
 }
 
 TEST_F(VendaTeste, SaidaAntesDaEmissaoOuSemDataAvisaESegue)
@@ -279,7 +332,8 @@ TEST_F(VendaTeste, SaidaAntesDaEmissaoOuSemDataAvisaESegue)
     for (const QDate saida : {QDate(2024, 5, 14), QDate()}) {
         SCOPED_TRACE(saida.toString().toStdString());
         notaC = std::make_unique<TVEN_NOTACController>();
-        nota(kEmissao, 10.0, {{"Data_de_Saida", saida}, {"Numero_do_Documento", saida.isValid() ? "000124" : "000125"}});
+        nota(kEmissao, 10.0, {{"Data_de_Saida", saida}, {"Numero_do_Documento", saida.isValid() ? "000124" : "000125"},
+                              {"Chave_Acesso_NFe", saida.isValid() ? "35240511222333000181550010000001241000001240" : "35240511222333000181550010000001251000001250"}});
         item(1, {});
         parcela(1, QDate(2024, 6, 1), 10.0, "BO");
         linhasLog();

@@ -1,11 +1,19 @@
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QMap>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "ConferenciaErp.h"
+#include "ProcessoLumexo.h"
 #include "erpdb/SessaoErp.h"
 #include "erpdb/TabelaErp.h"
 #include "tests/erpdb/ErpServidorTeste.h"
@@ -31,7 +39,7 @@ protected:
         // batches post there.
         if (ErpServidorTeste::ativo()) {
             if (ErpServidorTeste::servidor().isEmpty())
-                GTEST_SKIP() << "sem servidor PostgreSQL de teste (LUMEXO_TESTE_PG)";
+                FAIL() << ErpServidorTeste::faltaServidor().toStdString();
             m_servidor = ErpServidorTeste::novoErp();
             ASSERT_EQ(lumexo({"erp", "copiar", erp, m_servidor}), 0) << m_saida.toStdString();
         }
@@ -52,28 +60,14 @@ protected:
             s.abrePostgres(m_servidor);
     }
 
-    // Runs lumexo to its end; the exit status (-1 when it did not end normally).
+    // Runs lumexo to its end; the exit status (-1 when it did not end normally), its output in m_saida.
     int lumexo(const QStringList &args, const QString &prefixo = QString())
     {
-        QProcess p;
-        comeca(p, args, prefixo);
-        if (!p.waitForFinished(600000))
-            return -1;
-        m_saida = QString::fromUtf8(p.readAll());
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    }
-    void comeca(QProcess &p, const QStringList &args, const QString &prefixo = QString())
-    {
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        if (prefixo.isEmpty()) {
-            p.start(QStringLiteral(LUMEXO_EXECUTAVEL), args);
-        } else {
-            QStringList citados;
-            for (const QString &a : args)
-                citados << u'\'' + a + u'\'';
-            p.start("bash", {"-c", prefixo + "; exec '" + QStringLiteral(LUMEXO_EXECUTAVEL) + "' " + citados.join(' ')});
-        }
-        ASSERT_TRUE(p.waitForStarted());
+        ProcessoLumexo::Opcoes o;
+        o.prefixo = prefixo;
+        const ProcessoLumexo::Execucao e = ProcessoLumexo::roda(args, o);
+        m_saida = e.tudo();
+        return e.status;
     }
     QStringList lote(const QString &pasta) const
     {
@@ -115,11 +109,9 @@ TEST_F(LoteTeste, MortoEmMomentosAoAcasoNaoDeixaMeiaNotaEARetomadaPostaCadaUmaUm
 {
     QRandomGenerator sorteio(20240515);
     for (int k = 0; k < 4 && !pendentes(nfe).isEmpty(); ++k) {
-        QProcess p;
-        comeca(p, lote(nfe));
-        p.waitForFinished(200 + int(sorteio.bounded(900)));
-        p.kill();
-        p.waitForFinished(10000);
+        ProcessoLumexo p(lote(nfe));
+        p.esperaFim(200 + int(sorteio.bounded(900)));
+        p.mata();
         const QStringList falhas = confere(false);
         EXPECT_TRUE(falhas.isEmpty()) << "após a morte " << k << ":\n" << falhas.join('\n').toStdString();
     }
@@ -135,13 +127,10 @@ TEST_F(LoteTeste, DuasEstacoesComPastasDiferentesPostamTudoUmaVez)
     const QStringList arquivos = pendentes(nfe);
     for (int i = 0; i < arquivos.size(); i += 2)
         ASSERT_TRUE(QFile::rename(nfe + '/' + arquivos[i], outra + '/' + arquivos[i]));
-    QProcess a, b;
-    comeca(a, lote(nfe));
-    comeca(b, lote(outra));
-    ASSERT_TRUE(a.waitForFinished(600000));
-    ASSERT_TRUE(b.waitForFinished(600000));
-    EXPECT_EQ(a.exitCode(), 0) << a.readAll().toStdString();
-    EXPECT_EQ(b.exitCode(), 0) << b.readAll().toStdString();
+    ProcessoLumexo a(lote(nfe)), b(lote(outra));
+    const ProcessoLumexo::Execucao ea = a.termina(), eb = b.termina();
+    EXPECT_EQ(ea.status, 0) << ea.tudo().toStdString();
+    EXPECT_EQ(eb.status, 0) << eb.tudo().toStdString();
     const QStringList falhas = confere(true);
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
     EXPECT_TRUE(pendentes(nfe).isEmpty() && pendentes(outra).isEmpty());
@@ -161,4 +150,207 @@ TEST_F(LoteTeste, DiscoCheioNoMeioDoLoteDevolveErroEANotaFica)
     retoma(nfe);
     const QStringList depois = confere(true);
     EXPECT_TRUE(depois.isEmpty()) << depois.join('\n').toStdString();
+}
+
+namespace {
+
+// The outcome word of each file in a batch's per-file lines ("  NAME: importado (...)").
+QMap<QString, QString> situacoes(const QString &saida)
+{
+    QMap<QString, QString> r;
+    for (const QString &linha : saida.split('\n')) {
+        if (!linha.startsWith("  ") || !linha.contains(": "))
+            continue;
+        const QString arquivo = linha.mid(2, linha.indexOf(": ") - 2);
+        r.insert(arquivo, linha.mid(linha.indexOf(": ") + 2));
+    }
+    return r;
+}
+
+// An access key with its check digit (modulo 11, weights 2 to 9 from the right).
+QString comDigito(const QString &chave43)
+{
+    int soma = 0, peso = 2;
+    for (int i = chave43.size() - 1; i >= 0; --i) {
+        soma += chave43[i].digitValue() * peso;
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    const int resto = soma % 11;
+    return chave43 + QString::number(resto < 2 ? 0 : 11 - resto);
+}
+
+} // namespace
+
+// Two stations at once on the same folder, or each on its own copy of it: every invoice is posted
+// once; the station that comes second refuses it as already in the ERP and says so in its exit status.
+class DuasEstacoesMesmosArquivos : public LoteTeste, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DuasEstacoesMesmosArquivos, PostamCadaNotaUmaVez)
+{
+    const bool copias = GetParam();
+    const QStringList arquivos = pendentes(nfe);
+    QStringList pastas = {nfe, nfe};
+    if (copias) {
+        pastas[1] = m_dir.path() + "/copia";
+        QDir().mkpath(pastas[1]);
+        for (const QString &a : arquivos)
+            ASSERT_TRUE(QFile::copy(nfe + '/' + a, pastas[1] + '/' + a));
+    }
+    QProcess a, b;
+    comeca(a, lote(pastas[0]));
+    comeca(b, lote(pastas[1]));
+    ASSERT_TRUE(a.waitForFinished(600000));
+    ASSERT_TRUE(b.waitForFinished(600000));
+    const QString saidaA = QString::fromUtf8(a.readAll()), saidaB = QString::fromUtf8(b.readAll());
+    const QMap<QString, QString> sa = situacoes(saidaA), sb = situacoes(saidaB);
+    int importados = 0;
+    for (const QString &arquivo : arquivos) {
+        const QString x = sa.value(arquivo), y = sb.value(arquivo);
+        const int vezes = int(x.startsWith("importado")) + int(y.startsWith("importado"));
+        EXPECT_EQ(vezes, 1) << arquivo.toStdString() << "\n A: " << x.toStdString() << "\n B: " << y.toStdString();
+        importados += vezes;
+        // The other station never calls it imported: refused as already posted, or (same folder)
+        // gone before it was read.
+        if (copias) {
+            for (const QString &outra : {x, y}) {
+                if (!outra.startsWith("importado")) {
+                    EXPECT_TRUE(outra.contains(QString::fromUtf8("Nota já existe no sistema"))) << outra.toStdString();
+                }
+            }
+        }
+    }
+    EXPECT_EQ(importados, arquivos.size());
+    // A station that did not import a file it listed does not exit with success.
+    const auto esperado = [](const QMap<QString, QString> &s) {
+        for (const QString &v : s)
+            if (!v.startsWith("importado"))
+                return 1;
+        return 0;
+    };
+    EXPECT_EQ(a.exitCode(), esperado(sa)) << saidaA.toStdString();
+    EXPECT_EQ(b.exitCode(), esperado(sb)) << saidaB.toStdString();
+    const QStringList falhas = confere(true);
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Pastas, DuasEstacoesMesmosArquivos, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool> &i) { return std::string(i.param ? "Copias" : "MesmaPasta"); });
+
+// Three files with one company, number and series and three different access keys: the first is
+// posted, the other two are refused naming both keys, and the stock moves once.
+TEST_F(LoteTeste, TresArquivosComOMesmoNumeroEChavesDiferentesPostamUmaVez)
+{
+    const QString original = pendentes(nfe).first();
+    QFile f(nfe + '/' + original);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(f.readAll());
+    f.close();
+    const QRegularExpressionMatch m = QRegularExpression("<chNFe>(\\d{44})</chNFe>").match(texto);
+    ASSERT_TRUE(m.hasMatch());
+    const QString chave = m.captured(1);
+    QStringList chaves = {chave};
+    for (const char *cnf : {"11111111", "22222222"}) {
+        const QString nova = comDigito(chave.left(35) + cnf);
+        chaves << nova;
+        QString copia = texto;
+        copia.replace(chave, nova);
+        copia.replace(QRegularExpression("<cNF>\\d+</cNF>"), QStringLiteral("<cNF>%1</cNF>").arg(cnf));
+        copia.replace(QRegularExpression("<cDV>\\d</cDV>"), QStringLiteral("<cDV>%1</cDV>").arg(nova.right(1)));
+        QFile g(nfe + "/NFe" + nova + "-procNFe.xml");
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write(copia.toUtf8());
+    }
+    // Only the three files: the invoice and its two impostors.
+    for (const QString &a : pendentes(nfe))
+        if (!a.contains(chaves[0]) && !a.contains(chaves[1]) && !a.contains(chaves[2]))
+            QFile::remove(nfe + '/' + a);
+    EXPECT_EQ(lumexo(lote(nfe)), 1) << m_saida.toStdString();
+    const QMap<QString, QString> s = situacoes(m_saida);
+    int importados = 0;
+    for (auto it = s.begin(); it != s.end(); ++it) {
+        if (it.value().startsWith("importado")) {
+            ++importados;
+            continue;
+        }
+        EXPECT_TRUE(it.value().startsWith("recusado")) << it.value().toStdString();
+        EXPECT_TRUE(it.value().contains(QString::fromUtf8("Nota já existe no sistema"))) << it.value().toStdString();
+    }
+    EXPECT_EQ(importados, 1) << m_saida.toStdString();
+    EXPECT_EQ(pendentes(nfe).size(), 2);
+    // The checker's stock balances: one posting of the invoice.
+    const QStringList falhas = confere(false);
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
+}
+
+// A folder whose files the batch cannot read, or could not move into Importado once posted: the
+// batch stops before posting anything, exit 2, naming the folder and the permission. (As root the
+// permission bits do not stop anything, so the batch runs as an unprivileged user.)
+TEST_F(LoteTeste, PastaSemPermissaoParaOLoteAntesDePostar)
+{
+    if (!m_servidor.isEmpty())
+        GTEST_SKIP() << "the folder check does not depend on the store";
+    QStringList comando = {QStringLiteral(LUMEXO_EXECUTAVEL)};
+    if (::geteuid() == 0) {
+        if (QStandardPaths::findExecutable("runuser").isEmpty())
+            GTEST_SKIP() << "as root without runuser the permission bits cannot be tested";
+        comando = QStringList{"runuser", "-u", "nobody", "--"} + comando;
+        QProcess::execute("chmod", {"-R", "a+rwX", m_dir.path()});
+    }
+    struct Caso {
+        const char *nome;
+        QFile::Permissions modo;
+        const char *texto;
+    };
+    const QFile::Permissions tudo = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::WriteOther
+        | QFile::ExeOther | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup;
+    const QFile::Permissions leitura = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup;
+    const Caso casos[] = {
+        {"somente leitura (555)", leitura, "Sem permissão de escrita na pasta de NF-e"},
+        {"sem leitura (311)", QFile::ExeOwner | QFile::WriteOwner | QFile::ExeOther | QFile::WriteOther | QFile::ExeGroup, "Sem permissão de leitura na pasta de NF-e"},
+        {"nenhuma (000)", {}, "Sem permissão de leitura na pasta de NF-e"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(QFile::setPermissions(nfe, c.modo));
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(comando.first(), comando.mid(1) + lote(nfe));
+        ASSERT_TRUE(p.waitForFinished(600000));
+        const QString saida = QString::fromUtf8(p.readAll());
+        QFile::setPermissions(nfe, tudo);
+        EXPECT_EQ(p.exitCode(), 2) << saida.toStdString();
+        EXPECT_TRUE(saida.contains(QString::fromUtf8(c.texto)) && saida.contains(QDir::toNativeSeparators(nfe))) << saida.toStdString();
+        TSessaoErp s;
+        abre(s);
+        EXPECT_TRUE(ConferenciaErp::Linhas(s, "N_VENDAS", "NOTAC").isEmpty()) << "nothing posted";
+        EXPECT_TRUE(QDir(nfe + "/Importado").entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    }
+}
+
+// A file whose invoice was committed but that could not be moved into Importado is not a silent
+// success: an error line, "arquivado": false in the JSON report, exit status 1.
+TEST_F(LoteTeste, ArquivoNaoMovidoDepoisDaConfirmacaoDaSaida1)
+{
+    if (!m_servidor.isEmpty())
+        GTEST_SKIP() << "the archive does not depend on the store";
+    // The month folder's name is taken by a file: the move fails after every commit.
+    QDir().mkpath(nfe + "/Importado");
+    QFile ocupa(nfe + "/Importado/2025.05");
+    ASSERT_TRUE(ocupa.open(QIODevice::WriteOnly));
+    ocupa.close();
+    const QStringList arquivos = pendentes(nfe);
+    const QString json = m_dir.path() + "/lote.json";
+    EXPECT_EQ(lumexo(lote(nfe) + QStringList{"--json", json}), 1) << m_saida.toStdString();
+    EXPECT_TRUE(m_saida.contains(QString::fromUtf8("Näo foi possível mover o arquivo"))) << m_saida.toStdString();
+    QFile f(json);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QJsonArray entradas = QJsonDocument::fromJson(f.readAll()).object().value("arquivos").toArray();
+    ASSERT_EQ(entradas.size(), arquivos.size());
+    for (const QJsonValue &v : entradas) {
+        EXPECT_EQ(v["situacao"].toString(), "importado");
+        EXPECT_EQ(v["arquivado"], QJsonValue(false)) << v["arquivo"].toString().toStdString();
+    }
+    EXPECT_EQ(pendentes(nfe).size(), arquivos.size());
+    const QStringList falhas = confere(true);
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
 }

@@ -138,6 +138,19 @@ void PostagemTeste::altera(TTabelaErp &t, const QVariantList &chave, const Linha
     t.Post();
 }
 
+void PostagemTeste::esqueceChaves()
+{
+    TTabelaErp &c = dm().NotaC;
+    if (!c.Active())
+        c.Open();
+    for (c.First(); !c.Eof(); c.Next()) {
+        c.Edit();
+        c.SetValue("Chave_Acesso_NFe", QString());
+        c.Post();
+    }
+    c.Close();
+}
+
 QList<Linha> PostagemTeste::linhas(const QString &alias, const QString &tabela)
 {
     return ConferenciaErp::Linhas(dm().Sessao(), alias, tabela);

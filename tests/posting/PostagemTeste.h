@@ -31,6 +31,10 @@ protected:
     void insere(TTabelaErp &t, const Linha &valores);
     // Sets columns of the row found by key.
     void altera(TTabelaErp &t, const QVariantList &chave, const Linha &valores);
+    // Blanks the access key of every posted header, as in a header typed into the ERP by hand: the
+    // next posting of the same invoice then replaces the earlier one (with the key in place it is
+    // refused as already in the ERP).
+    void esqueceChaves();
     // Every row of a table (alias, table), in key order.
     QList<Linha> linhas(const QString &alias, const QString &tabela);
     // The rows of every table the posting writes: table name → key text → row.

@@ -41,6 +41,7 @@ TEST_F(ReceberTeste, NumeracaoPropriaDeDuplicatasReusaONumeroAoRepostarSemDobrar
 
     // The duplicate keeps the invoice's number in "Numero da Nota": found there, it is removed
     // and its number reused, so the second posting leaves one duplicate and the counter as it was.
+    esqueceChaves();
     vendaAPrazo();
     ASSERT_EQ(importa().situacao, TResultadoImportacao::Situacao::Importado);
     dupc = linhas("N_VENDAS", "DUPC");
@@ -136,6 +137,7 @@ TEST_F(ReceberTeste, ContaDoTituloEmBancoOuCarteiraAlteradaImpedemOEstorno)
         SCOPED_TRACE(c.nome);
         altera(dm().Duplic, {"000001"}, c.mudanca);
         dm().Duplic.Close();
+        esqueceChaves();
         vendaAPrazo();
         linhasLog();
         ASSERT_EQ(importa().situacao, TResultadoImportacao::Situacao::Importado);

@@ -18,7 +18,10 @@ class CarregaNotaFiscal : public PreparacaoTeste {};
 
 TEST_F(CarregaNotaFiscal, NotaAutorizadaPreparadaNoFormatoDoErp)
 {
+    const QDate dia = QDate::currentDate();
     ASSERT_TRUE(carrega(grava("nota.xml", NfeProc()))) << log();
+    // The day of the load: the test's start, or the next day when it ran across midnight.
+    const QDate inclusao = cab("Data_Inclusao").toDate() == dia.addDays(1) ? dia.addDays(1) : dia;
 
     // Header: the document's values, the configuration's defaults and the registers' rows.
     const QList<QPair<const char *, QVariant>> cabecalho = {
@@ -55,7 +58,7 @@ TEST_F(CarregaNotaFiscal, NotaAutorizadaPreparadaNoFormatoDoErp)
         {"Placa_do_Veiculo", "ABC1D23"},
         {"UF_Veiculo", "SP"},
         {"RNTC_Veiculo", "123456"},
-        {"Data_Inclusao", QDate::currentDate()},
+        {"Data_Inclusao", inclusao},
         // The new customer, as registered.
         {"Codigo", "0100"},
         {"Tipo", "C"},

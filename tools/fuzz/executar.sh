@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang into build-fuzz and runs one of them.
-# Use: tools/fuzz/executar.sh [fuzz_loader|fuzz_txt] [SECONDS] [libFuzzer options...]
+# Use: tools/fuzz/executar.sh [fuzz_loader|fuzz_txt|fuzz_paradox] [SECONDS] [libFuzzer options...]
 #      (defaults: fuzz_loader, 60; e.g. -max_len=4096 for many small inputs per second)
-# The public NF-e files seed the corpus; new inputs go to build-fuzz/corpus-NAME, crashes to
+# The public NF-e files (and the tests' tax-reform invoices) seed the corpus; new inputs go to build-fuzz/corpus-NAME, crashes to
 # build-fuzz/artefatos-NAME/.
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -19,6 +19,13 @@ artefatos="$build/artefatos-$nome/"
 mkdir -p "$corpus" "$artefatos"
 sementes="$raiz/../shared/fixtures/nfe-public"
 extra=()
-[ -d "$sementes" ] && extra+=("$sementes/xml" "$sementes/txt")
+if [ "$nome" = fuzz_paradox ]; then
+  # Small legacy tables (with a memo file) written by the tests' layout, as seeds.
+  extra+=("$raiz/tools/fuzz/sementes-paradox")
+else
+  [ -d "$sementes" ] && extra+=("$sementes/xml" "$sementes/txt")
+  # Small invoices with every group of the 2026 tax reform.
+  [ -d "$raiz/tests/nfe/data/reforma" ] && extra+=("$raiz/tests/nfe/data/reforma")
+fi
 exec "$build/tools/fuzz/$nome" -max_total_time="$segundos" -rss_limit_mb=2048 -timeout=10 \
   -artifact_prefix="$artefatos" "$@" "$corpus" "${extra[@]}"
