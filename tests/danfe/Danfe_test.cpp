@@ -282,6 +282,27 @@ TEST(Danfe, ArquivoComDoisDocumentos)
         ConfereDanfe(tmp.filePath(ChaveDe(notas[k].NFe) + QStringLiteral("-danfe.pdf")), notas[k].NFe, tmp.path());
 }
 
+// The signed file and the authorised one of the same invoice share the key, hence the PDF's name.
+TEST(Danfe, MesmaChaveEmDoisArquivosNaoSobrescreve)
+{
+    QTemporaryDir tmp;
+    OpcoesDemo o;
+    o.notas = 1;
+    o.itens = 2;
+    const QByteArray xml = AmostrasDemo::Gera(o).value(0).conteudo;
+    QStringList arquivos;
+    for (const char *nome : {"assinada.xml", "autorizada.xml"}) {
+        QFile f(tmp.filePath(QLatin1String(nome)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(xml);
+        arquivos << f.fileName();
+    }
+    const QString saida = tmp.filePath(QStringLiteral("pdfs"));
+    const Saida r = Lumexo(QStringList{QStringLiteral("danfe")} + arquivos + QStringList{QStringLiteral("-o"), saida});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(QDir(saida).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 2) << r.out.toStdString();
+}
+
 TEST(Danfe, ErrosDoComando)
 {
     QTemporaryDir tmp;

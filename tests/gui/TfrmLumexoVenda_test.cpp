@@ -135,7 +135,8 @@ TEST_F(JanelaPrincipal, FaixaComOsQuatroBotoesEmOrdemComSeparadores)
     EXPECT_EQ(sequencia.join(u' '), QStringLiteral("dxbtnCarregaxml=Carrega XML (Ctrl+O) | "
                                                    "dxbtnImporta=Importar (Ctrl+I) | "
                                                    "dxbtnCarregaLote=Importa Lote XML | "
-                                                   "dxbtnFechar=Fechar (Alt+F4)"));
+                                                   "dxbtnFechar=Fechar (Alt+F4) | "
+                                                   "dxbtnVisualizaDanfe=Visualizar DANFE (Ctrl+P)"));
 }
 
 TEST_F(JanelaPrincipal, EstadosAntesEDepoisDaAtivacao)
