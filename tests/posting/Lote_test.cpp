@@ -196,12 +196,9 @@ TEST_P(DuasEstacoesMesmosArquivos, PostamCadaNotaUmaVez)
         for (const QString &a : arquivos)
             ASSERT_TRUE(QFile::copy(nfe + '/' + a, pastas[1] + '/' + a));
     }
-    QProcess a, b;
-    comeca(a, lote(pastas[0]));
-    comeca(b, lote(pastas[1]));
-    ASSERT_TRUE(a.waitForFinished(600000));
-    ASSERT_TRUE(b.waitForFinished(600000));
-    const QString saidaA = QString::fromUtf8(a.readAll()), saidaB = QString::fromUtf8(b.readAll());
+    ProcessoLumexo a(lote(pastas[0])), b(lote(pastas[1]));
+    const ProcessoLumexo::Execucao ea = a.termina(), eb = b.termina();
+    const QString saidaA = ea.tudo(), saidaB = eb.tudo();
     const QMap<QString, QString> sa = situacoes(saidaA), sb = situacoes(saidaB);
     int importados = 0;
     for (const QString &arquivo : arquivos) {
@@ -227,8 +224,8 @@ TEST_P(DuasEstacoesMesmosArquivos, PostamCadaNotaUmaVez)
                 return 1;
         return 0;
     };
-    EXPECT_EQ(a.exitCode(), esperado(sa)) << saidaA.toStdString();
-    EXPECT_EQ(b.exitCode(), esperado(sb)) << saidaB.toStdString();
+    EXPECT_EQ(ea.status, esperado(sa)) << saidaA.toStdString();
+    EXPECT_EQ(eb.status, esperado(sb)) << saidaB.toStdString();
     const QStringList falhas = confere(true);
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
 }
@@ -289,7 +286,7 @@ TEST_F(LoteTeste, PastaSemPermissaoParaOLoteAntesDePostar)
 {
     if (!m_servidor.isEmpty())
         GTEST_SKIP() << "the folder check does not depend on the store";
-    QStringList comando = {QStringLiteral(LUMEXO_EXECUTAVEL)};
+    QStringList comando = {ProcessoLumexo::programa()};
     if (::geteuid() == 0) {
         if (QStandardPaths::findExecutable("runuser").isEmpty())
             GTEST_SKIP() << "as root without runuser the permission bits cannot be tested";
