@@ -26,6 +26,7 @@
 
 // After the ERP layer: the subcommand function ComandoErp shares its name with a class of that layer.
 #include "app/cli/Comandos.h"
+#include "app/cli/UnidadeErp.h"
 
 void UsoLote(QTextStream &err)
 {
@@ -170,38 +171,10 @@ int ComandoLote(const QStringList &args)
         return 2;
     }
 
-    // The ERP: a drive letter mapped as the desktop program maps it, or a folder made by
-    // "lumexo erp criar"/"lumexo erp demo" (then reached as drive V).
-    QString letra = a.drive.isEmpty() ? QStringLiteral("V") : a.drive;
-    std::optional<QTemporaryDir> unidadeVazia;
-    if (!a.conexao.isEmpty()) {
-        try {
-            ConexaoPostgres::le(a.conexao);
-        } catch (const ELumexo &e) {
-            err << e.Message() << "\n";
-            return 2;
-        }
-        // The data module opens the server named here instead of the drive's embedded ERP.
-        qputenv("LUMEXO_ERP_CONEXAO", a.conexao.toUtf8());
-        // The ERP is all on the server: without a drive V on this machine, the data module's drive
-        // check gets an empty folder that lives as long as the command.
-        if (!CaminhosErp::unidadeExiste(QLatin1Char('V'))) {
-            unidadeVazia.emplace();
-            if (!unidadeVazia->isValid()) {
-                err << "Não foi possível criar a pasta de trabalho temporária: " << unidadeVazia->errorString() << "\n";
-                return 2;
-            }
-            qputenv("LUMEXO_DRIVE_V", QFile::encodeName(unidadeVazia->path()));
-        }
-    } else if (!(letra.size() == 1 && letra.at(0).isLetter())) {
-        const QString pasta = QFileInfo(a.drive).absoluteFilePath();
-        if (!QFileInfo(pasta).isDir()) {
-            err << "ERP não encontrado: a pasta " << QDir::toNativeSeparators(pasta) << " não existe.\n";
-            return 2;
-        }
-        qputenv("LUMEXO_DRIVE_V", QFile::encodeName(pasta));
-        letra = QStringLiteral("V");
-    }
+    UnidadeErp unidade;
+    if (!unidade.prepara(a.drive, a.conexao, err))
+        return 2;
+    const QString letra = unidade.letra;
     const QString ini = a.ini.isEmpty() ? PastaPrograma() + ArquivoConfiguracao : QFileInfo(a.ini).absoluteFilePath();
     if (!a.ini.isEmpty() && !QFileInfo(ini).isFile()) {
         err << "Arquivo de configuração não encontrado: " << QDir::toNativeSeparators(ini) << "\n";

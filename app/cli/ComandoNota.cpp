@@ -19,6 +19,7 @@
 
 // After the ERP layer: the subcommand function ComandoErp shares its name with a class of that layer.
 #include "app/cli/Comandos.h"
+#include "app/cli/UnidadeErp.h"
 
 namespace {
 
@@ -98,34 +99,10 @@ int ComandoNota(const QStringList &args)
         uso(err);
         return 2;
     }
-    QString letra = a.drive.isEmpty() ? QStringLiteral("V") : a.drive;
-    std::optional<QTemporaryDir> unidadeVazia;
-    if (!a.conexao.isEmpty()) {
-        try {
-            ConexaoPostgres::le(a.conexao);
-        } catch (const ELumexo &e) {
-            err << e.Message() << "\n";
-            return 2;
-        }
-        qputenv("LUMEXO_ERP_CONEXAO", a.conexao.toUtf8());
-        // The ERP is all on the server; the data module's drive check gets an empty folder.
-        if (!CaminhosErp::unidadeExiste(QLatin1Char('V'))) {
-            unidadeVazia.emplace();
-            if (!unidadeVazia->isValid()) {
-                err << "Não foi possível criar a pasta de trabalho temporária: " << unidadeVazia->errorString() << "\n";
-                return 2;
-            }
-            qputenv("LUMEXO_DRIVE_V", QFile::encodeName(unidadeVazia->path()));
-        }
-    } else if (!(letra.size() == 1 && letra.at(0).isLetter())) {
-        const QString pasta = QFileInfo(a.drive).absoluteFilePath();
-        if (!QFileInfo(pasta).isDir()) {
-            err << "ERP não encontrado: a pasta " << QDir::toNativeSeparators(pasta) << " não existe.\n";
-            return 2;
-        }
-        qputenv("LUMEXO_DRIVE_V", QFile::encodeName(pasta));
-        letra = QStringLiteral("V");
-    }
+    UnidadeErp unidade;
+    if (!unidade.prepara(a.drive, a.conexao, err))
+        return 2;
+    const QString letra = unidade.letra;
 
     UiPortTerminal ui(UiPortTerminal::RespostaConfirmacao::Nao, stderr, false);
     UiPort::define(&ui);

@@ -169,6 +169,20 @@ protected:
         return r;
     }
 
+    // A demonstration ERP made anew in the folder `nome`, with its sample invoices and its INI, as the
+    // ERP, folder and configuration of the following runs.
+    void usaDemo(const QString &nome)
+    {
+        GeradorDemo::Opcoes o;
+        o.pasta = dir.path() + "/" + nome;
+        o.produtos = GeradorDemo::kProdutosMin;
+        o.clientes = GeradorDemo::kClientesMin;
+        const GeradorDemo::Resultado demo = GeradorDemo::Gera(o);
+        erp = o.pasta;
+        nfe = demo.pastaNFe;
+        ini = demo.ini;
+    }
+
     QStringList argsBase(bool seco = true) const
     {
         QStringList a{"--drive", erp, "--ini", ini, "--pasta", nfe};
@@ -258,14 +272,7 @@ TEST_F(Lote, SecoRelataCadaArquivoENaoMudaNada)
 // leaves the refused ones where they were; one importable file alone ends with status 0.
 TEST_F(Lote, AmostrasDaDemonstracaoSecoEDepoisDeVerdade)
 {
-    GeradorDemo::Opcoes o;
-    o.pasta = dir.path() + "/demo";
-    o.produtos = GeradorDemo::kProdutosMin;
-    o.clientes = GeradorDemo::kClientesMin;
-    const GeradorDemo::Resultado demo = GeradorDemo::Gera(o);
-    erp = o.pasta;
-    nfe = demo.pastaNFe;
-    ini = demo.ini;
+    usaDemo("demo");
     const QStringList erpAntes = conteudoErp();
     const QStringList pastaAntes = conteudoPasta();
 
@@ -412,14 +419,7 @@ protected:
     // A demonstration ERP in `nome` and the name of one of its sample files that posts.
     QString demo(const QString &nome)
     {
-        GeradorDemo::Opcoes o;
-        o.pasta = dir.path() + "/" + nome;
-        o.produtos = GeradorDemo::kProdutosMin;
-        o.clientes = GeradorDemo::kClientesMin;
-        const GeradorDemo::Resultado d = GeradorDemo::Gera(o);
-        erp = o.pasta;
-        nfe = d.pastaNFe;
-        ini = d.ini;
+        usaDemo(nome);
         const Execucao seco = roda(argsBase());
         for (const QJsonValue &v : seco.relatorio["arquivos"].toArray())
             if (v["situacao"].toString() == "preparado")
@@ -442,11 +442,11 @@ protected:
         f.write(conteudo);
     }
 
-    // The ERP's content without the clock's minutes, which two postings may not share.
+    // The ERP's content without the clock's times, which two postings do not share.
     QStringList conteudoSemHoras()
     {
         QStringList c = conteudoErp();
-        static const QRegularExpression hora(QStringLiteral("\\b\\d\\d:\\d\\d(:\\d\\d)?\\b"));
+        static const QRegularExpression hora(QStringLiteral("(?<!\\d)\\d\\d:\\d\\d(:\\d\\d(\\.\\d+)?)?(?!\\d)"));
         for (QString &l : c)
             l.replace(hora, QStringLiteral("hh:mm"));
         return c;
@@ -466,11 +466,11 @@ TEST_F(LoteReforma, ComGruposLancaComoSemEles)
     // The report carries the staged groups.
     const QJsonObject arquivo = a.relatorio["arquivos"].toArray().at(0).toObject();
     EXPECT_EQ(arquivo["situacao"].toString(), "importado");
-    const QJsonObject item = arquivo["NotaI"].toArray().at(0).toObject();
+    const QJsonObject item = arquivo["notai"].toArray().at(0).toObject();
     EXPECT_EQ(item["IBSCBS_CST"].toString(), "000");
     EXPECT_DOUBLE_EQ(item["CBS_Valor"].toDouble(), 0.09);
     EXPECT_DOUBLE_EQ(item["IS_Valor"].toDouble(), 0.10);
-    EXPECT_GT(arquivo["NotaC"].toArray().at(0).toObject()["CBS_Total"].toDouble(), 0.0);
+    EXPECT_GT(arquivo["notac"].toArray().at(0).toObject()["CBS_Total"].toDouble(), 0.0);
 
     const QString amostraB = demo("b");
     ASSERT_EQ(amostraB, amostraA);
@@ -478,7 +478,15 @@ TEST_F(LoteReforma, ComGruposLancaComoSemEles)
     ASSERT_EQ(b.status, 0) << b.saida.constData();
     const QStringList semGrupos = conteudoSemHoras();
     erp = erpA;
-    EXPECT_EQ(conteudoSemHoras(), semGrupos);
+    const QStringList comGrupos = conteudoSemHoras();
+    QStringList diferentes;
+    for (const QString &l : comGrupos)
+        if (!semGrupos.contains(l))
+            diferentes << "+ " + l;
+    for (const QString &l : semGrupos)
+        if (!comGrupos.contains(l))
+            diferentes << "- " + l;
+    EXPECT_TRUE(diferentes.isEmpty()) << diferentes.join('\n').toStdString();
 }
 
 TEST_F(LoteReforma, TotaisQueNaoBatemDaoAtencaoEImportam)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Dialogos.h"
+#include "JanelaDemo.h"
 #include "DigitaNaGrade.h"
 #include "ImprimeQt.h"
 
@@ -37,92 +38,19 @@
 // "Importar" posts it, and the file moves to the archive. Questions are answered on screen.
 namespace {
 
-QString textoDe(TMensagensDialogo *d)
-{
-    auto *l = d->findChild<QLabel *>(QStringLiteral("lbMensagem"));
-    return l ? l->text() : QString();
-}
-
-class JanelaImporta : public ::testing::Test {
+// The demonstration window of the other window tests, taller here so that the pages need no scrolling
+// in the pictures.
+class JanelaImporta : public JanelaDemo {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        GeradorDemo::Opcoes o;
-        o.pasta = m_dir.path() + QStringLiteral("/erp");
-        o.produtos = GeradorDemo::kProdutosMin;
-        o.clientes = GeradorDemo::kClientesMin;
-        m_demo = GeradorDemo::Gera(o);
-        m_antigo = qgetenv("LUMEXO_DRIVE_Q");
-        qputenv("LUMEXO_DRIVE_Q", o.pasta.toUtf8());
-        m_dm = std::make_unique<TDM_BDE>(QStringList{QStringLiteral("Q")});
-
-        janela = std::make_unique<TfrmLumexoVenda>(QStringList{QStringLiteral("Q")});
-        janela->definePausaFinal(0);
-        m_passos = std::make_unique<PassosAtivacaoErp>(janela->Preparacao());
-        janela->defineAtivacao(m_passos.get());
-        TEstadoUnidade &estado = janela->Preparacao().Estado;
-        estado.ArquivoConfiguracao = m_demo.ini;
-        estado.PastaBaseLogs = m_dir.path();
-        janela->resize(1280, 900);
-        janela->show();
-        QApplication::setActiveWindow(janela.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
-        janela->FormActivate();
-        ASSERT_FALSE(janela->ErrO()) << Log().LtLog().join(u'\n').toStdString();
+        JanelaDemo::SetUp();
+        if (!HasFatalFailure())
+            janela->resize(1280, 900);
     }
-    void TearDown() override
-    {
-        janela.reset();
-        m_passos.reset();
-        m_dm.reset();
-        UiPort::define(nullptr);
-        qputenv("LUMEXO_DRIVE_Q", m_antigo);
-    }
-
-    template <class T>
-    T *filho(const char *nome) const
-    {
-        T *w = janela->findChild<T *>(QString::fromLatin1(nome));
-        EXPECT_NE(w, nullptr) << nome;
-        return w;
-    }
-    // Answers the next question box with `botao`, keeping its text.
-    void responde(TBotoesMensagem botao)
-    {
-        roteiro.quandoAbrir<TMensagensDialogo>([this, botao](TMensagensDialogo *d) {
-            perguntas << textoDe(d);
-            d->botao(botao)->click();
-        });
-    }
-    QList<QVariantList> consulta(const QString &sql) const
-    {
-        QSqlQuery q(m_dm->Sessao().bd());
-        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
-        QList<QVariantList> linhas;
-        while (q.next()) {
-            QVariantList l;
-            for (int c = 0; c < q.record().count(); ++c)
-                l << q.value(c);
-            linhas << l;
-        }
-        return linhas;
-    }
-    QString tabela(const char *alias, const char *nome) const
-    {
-        return m_dm->Sessao().tabelaQualificada(QString::fromLatin1(alias), QString::fromLatin1(nome));
-    }
-    QString log() const { return Log().LtLog().join(u'\n'); }
-
-    QTemporaryDir m_dir;
-    GeradorDemo::Resultado m_demo;
-    QByteArray m_antigo;
-    std::unique_ptr<TDM_BDE> m_dm;
-    std::unique_ptr<PassosAtivacaoErp> m_passos;
-    std::unique_ptr<TfrmLumexoVenda> janela;
-    RoteiroDialogos roteiro;
-    QStringList perguntas;
 };
+
+} // namespace
 
 TEST_F(JanelaImporta, CarregaEditaEImportaAPrimeiraNotaDaPasta)
 {
@@ -253,8 +181,6 @@ TEST_F(JanelaImporta, LoteDaJanelaImportaTodasAsNotasDaPasta)
     EXPECT_TRUE(janela->centralWidget()->isEnabled());
     EXPECT_FALSE(filho<QAction>("actImporta")->isEnabled());
 }
-
-} // namespace
 
 // An invoice of the consumption-tax reform shows its IBS, CBS and IS on the item's "Impostos" page and
 // its totals on "Totais", as the file states them.

@@ -42,6 +42,13 @@ protected:
         const TResultadoImportacao r = importa();
         ASSERT_EQ(r.situacao, TResultadoImportacao::Situacao::Importado) << r.erros.join(" | ").toStdString();
     }
+    // Posts again over the header in place. An invoice whose access key is already in the ERP is
+    // refused (it must be deleted first); a header without key, as one typed into the ERP, is replaced.
+    void repostaNoLugar()
+    {
+        esqueceChaves();
+        posta();
+    }
     // The picture without the clock's columns.
     Fotografia foto()
     {
@@ -107,7 +114,10 @@ TEST_P(Repostagem, MoveOEstoqueUmaVez)
     parcela(1, kEmissao, 10.0, "DI");
     parcela(2, kEmissao.addMonths(1), 20.0, "BO");
     parcela(3, kEmissao.addMonths(2), 20.0, "BO");
-    posta();
+    if (c.semCabecalho)
+        posta();
+    else
+        repostaNoLugar();
     EXPECT_TRUE(TemColunas(saldo("000001"), {{"Saldo Atual", c.saldo1}, {"Custo Total Atual", moeda(5 * c.saldo1)}}));
     EXPECT_TRUE(TemColunas(saldo("000002"), {{"Saldo Atual", c.saldo2}}));
     EXPECT_EQ(linhas("N_VENDAS", "NOTAI").size(), c.semItem2 ? 1 : 2);
@@ -129,7 +139,7 @@ TEST_F(EstornoTeste, RepostagemDeCompraEntraNoEstoqueEPagaUmaVez)
     posta();
     const Fotografia primeira = foto();
     compra();
-    posta();
+    repostaNoLugar();
     const QMap<QString, MudancasTabela> m = diferenca(primeira, foto());
     EXPECT_TRUE(m.isEmpty()) << resumo(m).toStdString();
     EXPECT_TRUE(TemColunas(saldo("000001"), {{"Saldo Atual", 12.0}, {"Custo Total Atual", moeda(60)}}));
@@ -145,7 +155,7 @@ TEST_F(EstornoTeste, RepostagemComOutroMesDeEmissaoTiraOCaixaDoMesAntigo)
     posta();
     ASSERT_EQ(entradas("05"), Currency::fromInt(10));
     venda(2.0, QDate(2024, 6, 12));
-    posta();
+    repostaNoLugar();
     EXPECT_EQ(entradas("05"), Currency());
     EXPECT_EQ(entradas("06"), Currency::fromInt(10));
     const QList<Linha> movimentos = linhas("N_CTACOR", "MOVCONT");
@@ -165,7 +175,10 @@ TEST_F(EstornoTeste, ContaSemEmpresaNaoDobraOMovimento)
     for (int vez = 1; vez <= 2; ++vez) {
         SCOPED_TRACE(vez);
         venda();
-        posta();
+        if (vez == 1)
+            posta();
+        else
+            repostaNoLugar();
         const QList<Linha> movimentos = linhas("N_CTACOR", "MOVCONT");
         ASSERT_EQ(movimentos.size(), 1);
         EXPECT_TRUE(TemColunas(movimentos[0], {{"Codigo da Empresa", ""}, {"Empresa Gerador", "0001"}}));
