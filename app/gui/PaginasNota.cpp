@@ -392,8 +392,9 @@ void PaginasNota::montaProdutos(QWidget *p)
     t->setColumnStretch(1, 1);
     t->setRowStretch(7, 1);
     divisor->addWidget(detalhe);
-    divisor->setStretchFactor(0, 1);
-    divisor->setStretchFactor(1, 0);
+    // A taller window gives both more room, the grid more: the detail's pages hold whole groups.
+    divisor->setStretchFactor(0, 3);
+    divisor->setStretchFactor(1, 2);
     // Two thirds for the grid (ten rows at 1366×768), the rest for the item's detail.
     divisor->setSizes({200, 100});
 }

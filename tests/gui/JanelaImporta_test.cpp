@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTabWidget>
 #include <QTableView>
+#include <QScrollArea>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -204,6 +205,14 @@ TEST_F(JanelaImporta, MostraIBSCBSEISDaNota)
     auto *detalhe = filho<QTabWidget>("pcDetalheItem");
     paginas->setCurrentWidget(filho<QWidget>("tsProdutos"));
     detalhe->setCurrentWidget(filho<QWidget>("tsImpostos"));
+    // For the picture: the item's detail scrolled to the reform's box.
+    auto *caixa = filho<QWidget>("gbReformaItem");
+    for (QWidget *w = caixa->parentWidget(); w; w = w->parentWidget()) {
+        if (auto *rolagem = qobject_cast<QScrollArea *>(w)) {
+            rolagem->ensureWidgetVisible(caixa);
+            break;
+        }
+    }
     QTest::qWait(10);
     const QString capturas = QStringLiteral(LUMEXO_BINARY_DIR) + QStringLiteral("/capturas");
     QDir().mkpath(capturas);
