@@ -2,6 +2,7 @@
 # Installs the dependencies, builds and runs the whole test suite. The ERP-layer, model, staging and
 # posting suites also run on a throw-away PostgreSQL server (a temporary folder, Unix socket only), stopped at the
 # end even when tests fail.
+# Extra arguments go to ctest (e.g. -j4 --repeat until-fail:3).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/dependencias.sh
@@ -19,4 +20,4 @@ build/app/cli/lumexo erp criar --conexao "${LUMEXO_TESTE_PG/dbname=lumexo_teste/
 registro="$pg/registro.json"
 ctest --test-dir build --show-only=json-v1 >"$registro"
 cmake -DJSON="$registro" -P tools/confere_ambiente_testes.cmake
-ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 600
+ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 600 "$@"
