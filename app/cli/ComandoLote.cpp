@@ -199,30 +199,8 @@ int ComandoLote(const QStringList &args)
     } restaura;
 
     TDM_BDE dm({letra});
-    bool completo = dm.Sessao().ativa();
-    for (const QString &alias : CatalogoEsquema::aliases())
-        completo = completo && dm.Sessao().aliasDisponivel(alias);
-    if (!completo && !a.conexao.isEmpty()) {
-        err << "Não foi possível abrir o ERP no servidor (" << ConexaoPostgres::le(a.conexao).descricao()
-            << "); a mensagem acima diz por quê.\n";
+    if (!unidade.confere(dm, a.conexao, err))
         return 2;
-    }
-    if (!completo) {
-        // A data file that is there but cannot be used says why (damaged, truncated, empty).
-        QString motivo;
-        try {
-            for (const QString &alias : CatalogoEsquema::aliases())
-                dm.Sessao().exigeAlias(alias);
-        } catch (const ELumexo &e) {
-            motivo = e.Message();
-        }
-        const QString pasta = QDir::toNativeSeparators(CaminhosErp::pastaDaUnidade(letra.at(0)));
-        if (dm.Sessao().ativa() && !motivo.isEmpty() && QFileInfo::exists(CaminhosErp::arquivoDadosErp(CaminhosErp::pastaDaUnidade(letra.at(0)))))
-            err << "O ERP da unidade " << letra << " (" << pasta << ") não pode ser usado: " << motivo << "\n";
-        else
-            err << "ERP não encontrado na unidade " << letra << " (" << pasta << ").\n";
-        return 2;
-    }
 
     TPreparacao preparacao(&ui);
     preparacao.Estado.ArquivoConfiguracao = ini;

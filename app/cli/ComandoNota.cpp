@@ -118,17 +118,8 @@ int ComandoNota(const QStringList &args)
     } restaura;
 
     TDM_BDE dm({letra});
-    bool completo = dm.Sessao().ativa();
-    for (const QString &alias : CatalogoEsquema::aliases())
-        completo = completo && dm.Sessao().aliasDisponivel(alias);
-    if (!completo) {
-        if (!a.conexao.isEmpty())
-            err << "Não foi possível abrir o ERP no servidor (" << ConexaoPostgres::le(a.conexao).descricao() << ").\n";
-        else
-            err << "ERP não encontrado na unidade " << letra << " (" << QDir::toNativeSeparators(CaminhosErp::pastaDaUnidade(letra.at(0)))
-                << ").\n";
+    if (!unidade.confere(dm, a.conexao, err))
         return 2;
-    }
 
     TResultadoExclusao r;
     try {

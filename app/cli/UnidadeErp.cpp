@@ -7,6 +7,8 @@
 
 #include "core/Erro.h"
 #include "erpdb/CaminhosErp.h"
+#include "erpdb/Catalogo.h"
+#include "erpdb/DM_BDE.h"
 #include "erpdb/BackendPostgres.h"
 
 bool UnidadeErp::prepara(const QString &drive, const QString &conexao, QTextStream &err)
@@ -39,4 +41,31 @@ bool UnidadeErp::prepara(const QString &drive, const QString &conexao, QTextStre
         letra = QStringLiteral("V");
     }
     return true;
+}
+
+bool UnidadeErp::confere(TDM_BDE &dm, const QString &conexao, QTextStream &err) const
+{
+    bool completo = dm.Sessao().ativa();
+    for (const QString &alias : CatalogoEsquema::aliases())
+        completo = completo && dm.Sessao().aliasDisponivel(alias);
+    if (completo)
+        return true;
+    if (!conexao.isEmpty()) {
+        err << "Não foi possível abrir o ERP no servidor (" << ConexaoPostgres::le(conexao).descricao()
+            << "); a mensagem acima diz por quê.\n";
+        return false;
+    }
+    QString motivo;
+    try {
+        for (const QString &alias : CatalogoEsquema::aliases())
+            dm.Sessao().exigeAlias(alias);
+    } catch (const ELumexo &e) {
+        motivo = e.Message();
+    }
+    const QString pasta = CaminhosErp::pastaDaUnidade(letra.at(0));
+    if (dm.Sessao().ativa() && !motivo.isEmpty() && QFileInfo::exists(CaminhosErp::arquivoDadosErp(pasta)))
+        err << "O ERP da unidade " << letra << " (" << QDir::toNativeSeparators(pasta) << ") não pode ser usado: " << motivo << "\n";
+    else
+        err << "ERP não encontrado na unidade " << letra << " (" << QDir::toNativeSeparators(pasta) << ").\n";
+    return false;
 }

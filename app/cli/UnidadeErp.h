@@ -4,6 +4,7 @@
 #include <optional>
 
 class QTextStream;
+class TDM_BDE;
 
 // The ERP a command opens: a drive letter mapped as the desktop program maps it, a folder made by
 // "lumexo erp criar"/"lumexo erp demo" (then reached as drive V), or a PostgreSQL server.
@@ -16,4 +17,8 @@ struct UnidadeErp {
     // Sets the process up for `drive` (letter or folder) or `conexao` (a server); false after writing
     // the reason to `err`.
     bool prepara(const QString &drive, const QString &conexao, QTextStream &err);
+    // True when the data module opened every alias of the ERP; otherwise writes why to `err`: the
+    // server that could not be opened, the real reason a data file that is there cannot be used
+    // (damaged, truncated, empty), or that there is no ERP on the drive.
+    bool confere(TDM_BDE &dm, const QString &conexao, QTextStream &err) const;
 };
