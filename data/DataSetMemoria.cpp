@@ -187,6 +187,7 @@ void TDataSetMemoria::CreateDataSet()
     esvazia(TDataSetState::dsBrowse, [&] {
         m_campos = campos;
         m_porNome.clear(); // built when a name in another case is first asked for
+        m_recentes.fill(Recente{});
         m_porNomeExato = porNomeExato;
         m_posicao.clear();
         m_largura = 0;
@@ -213,6 +214,18 @@ void TDataSetMemoria::EmptyDataSet()
     esvazia(TDataSetState::dsBrowse);
 }
 
+void TDataSetMemoria::Recomeca()
+{
+    BeforePost = AfterPost = AfterInsert = AfterEdit = AfterCancel = BeforeDelete = AfterDelete = AfterScroll = {};
+    m_aoAlterar.clear();
+    m_desabilitado = 0;
+    m_antesDaInclusao = -1;
+    if (m_estado == TDataSetState::dsInactive)
+        CreateDataSet();
+    else
+        esvazia(TDataSetState::dsBrowse);
+}
+
 void TDataSetMemoria::esvazia(TDataSetState estado, const std::function<void()> &antes)
 {
     const TDataSetState anterior = m_estado;
@@ -235,6 +248,20 @@ void TDataSetMemoria::esvazia(TDataSetState estado, const std::function<void()> 
 // --- fields -----------------------------------------------------------------------------
 
 int TDataSetMemoria::FieldIndex(const QString &nome) const
+{
+    // Code names its fields with the same few string objects over and over: remember where each one
+    // led, by the address of its characters, and check the name (a plain compare, no hashing).
+    const size_t vaga = (reinterpret_cast<quintptr>(nome.constData()) >> 4) % m_recentes.size();
+    Recente &r = m_recentes[vaga];
+    if (r.dados == nome.constData() && r.indice < m_campos.size() && m_campos.at(r.indice).Name == nome)
+        return r.indice;
+    const int i = indicePorNome(nome);
+    if (i >= 0)
+        r = Recente{nome.constData(), i};
+    return i;
+}
+
+int TDataSetMemoria::indicePorNome(const QString &nome) const
 {
     // Code names its fields as they were defined; folding the case of every name costs more than
     // the rest of a value's store.
