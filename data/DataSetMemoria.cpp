@@ -187,6 +187,7 @@ void TDataSetMemoria::CreateDataSet()
     esvazia(TDataSetState::dsBrowse, [&] {
         m_campos = campos;
         m_porNome.clear(); // built when a name in another case is first asked for
+        m_porNomeVisto.clear();
         m_recentes.fill(Recente{});
         m_porNomeExato = porNomeExato;
         m_posicao.clear();
@@ -268,10 +269,17 @@ int TDataSetMemoria::indicePorNome(const QString &nome) const
     const auto exato = m_porNomeExato.constFind(nome);
     if (exato != m_porNomeExato.constEnd())
         return exato.value();
+    // A name asked for in another case is folded once: the next time it is found as it is written.
+    const auto visto = m_porNomeVisto.constFind(nome);
+    if (visto != m_porNomeVisto.constEnd())
+        return visto.value();
     if (m_porNome.isEmpty())
         for (int i = 0; i < m_campos.size(); ++i)
             m_porNome.insert(chave(m_campos.at(i).Name), i);
-    return m_porNome.value(chave(nome), -1);
+    const int i = m_porNome.value(chave(nome), -1);
+    if (i >= 0 && m_porNomeVisto.size() < 4 * m_campos.size() + 64)
+        m_porNomeVisto.insert(nome, i);
+    return i;
 }
 
 void TDataSetMemoria::defineAtributo(const QString &campo, const std::function<void(TCampoMemoria &)> &altera)

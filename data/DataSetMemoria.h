@@ -181,6 +181,7 @@ private:
     QList<TCampoMemoria> m_campos;
     mutable QHash<QString, int> m_porNome; // case-folded name -> field index, built on first need
     QHash<QString, int> m_porNomeExato; // name as defined -> field index
+    mutable QHash<QString, int> m_porNomeVisto; // name asked for in another case -> field index
     struct Recente {
         const QChar *dados = nullptr; // characters of a name string recently asked for
         int indice = -1;

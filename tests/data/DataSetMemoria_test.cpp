@@ -260,6 +260,7 @@ TEST(DataSetMemoria, MesmoObjetoDeNomeComOutroTextoOuOutrosCampos)
     ASSERT_EQ(dados, nome.constData()); // the same characters' address, other text
     EXPECT_EQ(2, ds->FieldIndex(nome));
     EXPECT_EQ(0, ds->FieldIndex(QStringLiteral("Codigo")));
+    EXPECT_EQ(2, ds->FieldIndex(QStringLiteral("qtde")));
 
     ds->ClearFieldDefs();
     ds->AddFieldDef("Preco", TFieldType::ftCurrency);
