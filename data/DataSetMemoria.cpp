@@ -374,6 +374,9 @@ void TDataSetMemoria::SetValue(const QString &campo, const QVariant &valor)
     const QString nome = c.Name; // the handler may re-create the dataset
     if (notifica())
         emit DadosAlterados(i);
+    // Most datasets have no OnChange at all: no folding of the name for them.
+    if (m_aoAlterar.isEmpty())
+        return;
     const TEventoCampo aoAlterar = m_aoAlterar.value(chave(nome));
     if (aoAlterar)
         aoAlterar(*this, nome);
