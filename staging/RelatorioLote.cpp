@@ -7,6 +7,7 @@
 #include <QTemporaryFile>
 #include <QLocale>
 #include <cmath>
+#include <vector>
 
 #include "core/Currency.h"
 #include "data/DataSetMemoria.h"
@@ -69,17 +70,20 @@ QByteArray TRelatorioLote::LinhasJson(const TDataSetMemoria &ds)
     if (!ds.Active())
         return "[]";
     QByteArray r = "[";
+    // Each row repeats the same keys: quoted once per dataset ("Nome": with the separator before it).
+    struct Chave {
+        int campo;
+        QByteArray texto;
+    };
+    std::vector<Chave> chaves;
+    for (int c = 0; c < ds.FieldCount(); ++c)
+        if (!ds.Field(c).Lookup)
+            chaves.push_back({c, (chaves.empty() ? QByteArray() : QByteArray(", ")) + TextoJson(ds.Field(c).Name) + ": "});
     for (int l = 0; l < ds.RecordCount(); ++l) {
         r += l ? ",\n    {" : "\n    {";
-        bool primeiro = true;
-        for (int c = 0; c < ds.FieldCount(); ++c) {
-            const TCampoMemoria &campo = ds.Field(c);
-            if (campo.Lookup)
-                continue;
-            if (!primeiro)
-                r += ", ";
-            primeiro = false;
-            r += TextoJson(campo.Name) + ": " + valorJson(ds.ValorNaLinha(l, c), campo.DataType);
+        for (const Chave &k : chaves) {
+            r += k.texto;
+            r += valorJson(ds.ValorNaLinha(l, k.campo), ds.Field(k.campo).DataType);
         }
         r += '}';
     }
