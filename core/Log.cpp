@@ -231,6 +231,7 @@ QString TLog::SalvarContinuando(const QString &PastaBase)
             const QByteArray conteudo = textoDoArquivo(FLinhasContinuas);
             if (arquivo.write(conteudo) == conteudo.size() && arquivo.flush()) {
                 FLinhasContinuas = FLtLog.size();
+                descartaSalvas();
                 return QDir::toNativeSeparators(FArquivoContinuo);
             }
         }
@@ -241,7 +242,16 @@ QString TLog::SalvarContinuando(const QString &PastaBase)
     FPastaContinua = PastaBase;
     FLinhasContinuas = FLtLog.size();
     FGeracaoContinua = FGeracao;
+    descartaSalvas();
     return salvo;
+}
+
+void TLog::descartaSalvas()
+{
+    if (!FDescartaSalvas)
+        return;
+    FLtLog.clear();
+    FLinhasContinuas = 0;
 }
 
 void TLog::setMaxLargura(int v)

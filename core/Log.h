@@ -91,6 +91,10 @@ public:
     // same folder) the new lines are appended to the file that call wrote: a batch saves after
     // every invoice and would otherwise write its whole log again each time.
     QString SalvarContinuando(const QString &PastaBase = QString());
+    // With true, SalvarContinuando drops from memory the lines it wrote (LtLog then holds only the
+    // lines not saved yet): a long batch keeps its log in the file, not in memory.
+    void DefineDescartaSalvas(bool descarta) { FDescartaSalvas = descarta; }
+    bool DescartaSalvas() const { return FDescartaSalvas; }
 
     int MaxLargura() const { return FMaxLargura; }
     void setMaxLargura(int v);
@@ -109,12 +113,14 @@ public:
 private:
     // Lines from index desde on, as the file holds them: Windows-1252, CRLF.
     QByteArray textoDoArquivo(qsizetype desde) const;
+    void descartaSalvas();
 
     SaidaLog *FRichEdit;
     QStringList FLtLog;
     // The file SalvarContinuando wrote last, how many lines it holds and of which Clear generation.
     QString FArquivoContinuo, FPastaContinua;
     qsizetype FLinhasContinuas = 0;
+    bool FDescartaSalvas = false;
     quint64 FGeracao = 0, FGeracaoContinua = 0;
     int FMaxAltura = 100;
     int FMaxLargura = 80;

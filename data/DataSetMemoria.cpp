@@ -187,6 +187,8 @@ void TDataSetMemoria::CreateDataSet()
     esvazia(TDataSetState::dsBrowse, [&] {
         m_campos = campos;
         m_porNome.clear(); // built when a name in another case is first asked for
+        m_porNomeVisto.clear();
+        m_recentes.fill(Recente{});
         m_porNomeExato = porNomeExato;
         m_posicao.clear();
         m_largura = 0;
@@ -213,6 +215,18 @@ void TDataSetMemoria::EmptyDataSet()
     esvazia(TDataSetState::dsBrowse);
 }
 
+void TDataSetMemoria::Recomeca()
+{
+    BeforePost = AfterPost = AfterInsert = AfterEdit = AfterCancel = BeforeDelete = AfterDelete = AfterScroll = {};
+    m_aoAlterar.clear();
+    m_desabilitado = 0;
+    m_antesDaInclusao = -1;
+    if (m_estado == TDataSetState::dsInactive)
+        CreateDataSet();
+    else
+        esvazia(TDataSetState::dsBrowse);
+}
+
 void TDataSetMemoria::esvazia(TDataSetState estado, const std::function<void()> &antes)
 {
     const TDataSetState anterior = m_estado;
@@ -236,15 +250,36 @@ void TDataSetMemoria::esvazia(TDataSetState estado, const std::function<void()> 
 
 int TDataSetMemoria::FieldIndex(const QString &nome) const
 {
+    // Code names its fields with the same few string objects over and over: remember where each one
+    // led, by the address of its characters, and check the name (a plain compare, no hashing).
+    const size_t vaga = (reinterpret_cast<quintptr>(nome.constData()) >> 4) % m_recentes.size();
+    Recente &r = m_recentes[vaga];
+    if (r.dados == nome.constData() && r.indice < m_campos.size() && m_campos.at(r.indice).Name == nome)
+        return r.indice;
+    const int i = indicePorNome(nome);
+    if (i >= 0)
+        r = Recente{nome.constData(), i};
+    return i;
+}
+
+int TDataSetMemoria::indicePorNome(const QString &nome) const
+{
     // Code names its fields as they were defined; folding the case of every name costs more than
     // the rest of a value's store.
     const auto exato = m_porNomeExato.constFind(nome);
     if (exato != m_porNomeExato.constEnd())
         return exato.value();
+    // A name asked for in another case is folded once: the next time it is found as it is written.
+    const auto visto = m_porNomeVisto.constFind(nome);
+    if (visto != m_porNomeVisto.constEnd())
+        return visto.value();
     if (m_porNome.isEmpty())
         for (int i = 0; i < m_campos.size(); ++i)
             m_porNome.insert(chave(m_campos.at(i).Name), i);
-    return m_porNome.value(chave(nome), -1);
+    const int i = m_porNome.value(chave(nome), -1);
+    if (i >= 0 && m_porNomeVisto.size() < 4 * m_campos.size() + 64)
+        m_porNomeVisto.insert(nome, i);
+    return i;
 }
 
 void TDataSetMemoria::defineAtributo(const QString &campo, const std::function<void(TCampoMemoria &)> &altera)
@@ -339,6 +374,9 @@ void TDataSetMemoria::SetValue(const QString &campo, const QVariant &valor)
     const QString nome = c.Name; // the handler may re-create the dataset
     if (notifica())
         emit DadosAlterados(i);
+    // Most datasets have no OnChange at all: no folding of the name for them.
+    if (m_aoAlterar.isEmpty())
+        return;
     const TEventoCampo aoAlterar = m_aoAlterar.value(chave(nome));
     if (aoAlterar)
         aoAlterar(*this, nome);

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QVector>
+#include <array>
 #include <functional>
 
 // One field of an in-memory dataset: its definition, how displays show it and, for a lookup
@@ -77,6 +78,9 @@ public:
     void Close();
     // Removes every row, keeping the dataset open; a pending edit is discarded.
     void EmptyDataSet();
+    // Back to what CreateDataSet leaves, without rebuilding the fields: open, no rows, no events or
+    // OnChange handlers, controls enabled. For a dataset filled again and again with the same fields.
+    void Recomeca();
 
     // --- fields -------------------------------------------------------------------------
     int FieldCount() const { return int(m_campos.size()); }
@@ -158,6 +162,7 @@ private:
     QString contexto() const;
     void exigeAtivo() const;
     int indiceOuErro(const QString &campo) const;
+    int indicePorNome(const QString &nome) const;
     QList<int> listaDeCampos(const QString &campos) const;
     int procura(const QList<int> &campos, const QVariantList &valores, int opcoes) const;
     QVariant valorLookup(int linha, const TCampoMemoria &campo) const;
@@ -176,6 +181,12 @@ private:
     QList<TCampoMemoria> m_campos;
     mutable QHash<QString, int> m_porNome; // case-folded name -> field index, built on first need
     QHash<QString, int> m_porNomeExato; // name as defined -> field index
+    mutable QHash<QString, int> m_porNomeVisto; // name asked for in another case -> field index
+    struct Recente {
+        const QChar *dados = nullptr; // characters of a name string recently asked for
+        int indice = -1;
+    };
+    mutable std::array<Recente, 64> m_recentes{};
     QVector<int> m_posicao; // field index -> slot in the row; -1 for lookup fields
     int m_largura = 0; // slots per row
     QList<QVector<QVariant>> m_linhas;

@@ -161,6 +161,16 @@ bool TNFeRTXT::PareceTxt(const QStringList &linhas)
 
 bool TNFeRTXT::PareceTxt(const QByteArray &bytes)
 {
+    // The first line decides most files without decoding anything: whether it is read as UTF-8 or in
+    // the code page, its ASCII characters are its ASCII bytes, and no other byte becomes one. An XML
+    // file written on one line would otherwise be decoded whole for each question.
+    const qsizetype bom = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    qsizetype fimPrimeira = bom;
+    while (fimPrimeira < bytes.size() && bytes[fimPrimeira] != '\n' && bytes[fimPrimeira] != '\r')
+        ++fimPrimeira;
+    const QByteArray primeira = QByteArray::fromRawData(bytes.constData() + bom, fimPrimeira - bom);
+    if (!primeira.startsWith("NOTAFISCAL") && !primeira.startsWith("NOTA FISCAL") && !primeira.contains("NOTAFISCAL|"))
+        return false;
     // Only the first two lines matter; a large XML file need not be split whole.
     const qsizetype fim = bytes.indexOf('\n', bytes.indexOf('\n') + 1);
     return PareceTxt(Linhas(fim < 0 ? bytes : bytes.left(fim)));

@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <cmath>
+#include <vector>
 
 #include "nfe/NFe.h"
 #include "nfe/TextoAnsi.h"
@@ -27,12 +28,13 @@ constexpr Faixa kFaixas[] = {
 // Quantity times unit price of an item: its total must fit the money range of vProd.
 constexpr double kMaiorTotalItem = 1e13;
 
-const Faixa *faixaDe(QStringView nome)
+const Faixa *faixaDe(const char *nome)
 {
-    if (nome.size() < 2 || !nome[1].isUpper())
+    // The second letter a capital: the ASCII test of the names the document model uses.
+    if (!nome[0] || !(nome[1] >= 'A' && nome[1] <= 'Z'))
         return nullptr;
     for (const Faixa &f : kFaixas)
-        if (nome[0] == f.inicial)
+        if (char16_t(nome[0]) == f.inicial)
             return &f;
     return nullptr;
 }
@@ -63,38 +65,56 @@ public:
         requires requires(const G &g, Verificador &v) { g.visita(v); }
     void operator()(const char *nome, const G &g)
     {
-        m_caminho.append(QString::fromLatin1(nome));
+        m_caminho.push_back({nome, 0});
         g.visita(*this);
-        m_caminho.removeLast();
+        m_caminho.pop_back();
     }
     template <class T> void operator()(const char *nome, const TColecao<T> &c)
     {
         for (int i = 0; i < c.Count(); ++i) {
-            m_caminho.append(QStringLiteral("%1[%2]").arg(QString::fromLatin1(nome)).arg(i + 1));
+            m_caminho.push_back({nome, i + 1});
             c[i].visita(*this);
-            m_caminho.removeLast();
+            m_caminho.pop_back();
         }
     }
 
 private:
+    // A step of the path: a group's name, with its 1-based position when it is an item of a list.
+    struct Passo {
+        const char *nome;
+        int indice;
+    };
+
+    // Every number of every item passes here: the path is spelled out only for a problem.
     void confere(const char *nome, double v)
     {
-        const QString campo = QString::fromLatin1(nome);
-        const QString onde = (m_caminho.isEmpty() ? QString() : m_caminho.join(u'/') + u'/') + campo;
         if (!std::isfinite(v)) {
-            problemas.append(QStringLiteral("%1 não é um número finito: %2.").arg(onde, numeroTexto(v)));
+            problemas.append(QStringLiteral("%1 não é um número finito: %2.").arg(onde(nome), numeroTexto(v)));
             return;
         }
-        const Faixa *f = faixaDe(campo);
+        const Faixa *f = faixaDe(nome);
         if (!f)
             return;
         if (v < 0)
-            problemas.append(QStringLiteral("Número negativo em %1 (%2): %3.").arg(onde, QString::fromUtf8(f->oque), numeroTexto(v)));
+            problemas.append(QStringLiteral("Número negativo em %1 (%2): %3.").arg(onde(nome), QString::fromUtf8(f->oque), numeroTexto(v)));
         else if (v >= f->limite)
-            problemas.append(QStringLiteral("Número fora da faixa de uma NF-e em %1 (%2): %3.").arg(onde, QString::fromUtf8(f->oque), numeroTexto(v)));
+            problemas.append(QStringLiteral("Número fora da faixa de uma NF-e em %1 (%2): %3.").arg(onde(nome), QString::fromUtf8(f->oque), numeroTexto(v)));
     }
 
-    QStringList m_caminho;
+    // "det[2]/imposto/ICMS/vBC": where a field is.
+    QString onde(const char *nome) const
+    {
+        QString r;
+        for (const Passo &p : m_caminho) {
+            r += QString::fromLatin1(p.nome);
+            if (p.indice > 0)
+                r += u'[' + QString::number(p.indice) + u']';
+            r += u'/';
+        }
+        return r + QString::fromLatin1(nome);
+    }
+
+    std::vector<Passo> m_caminho;
 };
 
 // Check digit of modulo 11 over the characters' codes minus 48, weights 2 to `maiorPeso` repeated

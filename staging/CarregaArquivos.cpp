@@ -373,6 +373,14 @@ TCarregaArquivos::TInicioLote TCarregaArquivos::ExecutaLote(const TOpcoesLote &o
             }
             throw;
         }
+        // A log that keeps in memory only what is not saved yet is saved file by file; a failure here
+        // is left to the save at the end of the batch, which reports it.
+        if (Log().DescartaSalvas()) {
+            try {
+                Log().SalvarContinuando(e.PastaBaseLogs);
+            } catch (const std::exception &) {
+            }
+        }
         // The item loops of the file used the same bar: it shows the batch again.
         ui.progressoMaximo(n);
         ui.progressoVisivel(true);

@@ -1,4 +1,5 @@
 #include "staging/CasaCadastros.h"
+#include "staging/NomeCampo.h"
 
 #include <optional>
 
@@ -17,7 +18,7 @@ namespace {
 
 QString S(const char *nome)
 {
-    return QString::fromLatin1(nome);
+    return NomeCampo(nome);
 }
 
 // Saves a row just appended; a refused save is cancelled so the table is left browsing.

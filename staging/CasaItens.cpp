@@ -1,4 +1,5 @@
 #include "staging/CasaItens.h"
+#include "staging/NomeCampo.h"
 
 #include "core/Erro.h"
 #include "core/Log.h"
@@ -14,7 +15,7 @@ namespace {
 
 QString S(const char *nome)
 {
-    return QString::fromLatin1(nome);
+    return NomeCampo(nome);
 }
 
 // The product columns copied into a staged item: staged field, ITENS column, and whether the copy

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/Erro.h"
+#include "data/DataSetMemoria.h"
 #include "model/Controller.h"
 #include "staging/ReformaTributaria.h"
 
@@ -80,6 +81,17 @@ void TDatasetsPreparacao::CriaTodos()
 {
     for (int passo = 1; passo <= Quantidade; ++passo)
         CriaControlador(passo);
+}
+
+void TDatasetsPreparacao::Recomeca()
+{
+    if (!Criados()) {
+        Libera();
+        CriaTodos();
+        return;
+    }
+    for (auto &c : m_controladores)
+        c->Dao()->cdsTabela().Recomeca();
 }
 
 void TDatasetsPreparacao::Libera()

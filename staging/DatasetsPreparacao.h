@@ -29,6 +29,9 @@ public:
     void CriaControlador(int passo);
     // Builds all eleven, in order.
     void CriaTodos();
+    // Empties the eleven datasets for the next file, keeping their fields (the ERP's structure does
+    // not change under a loaded unit); builds them when they do not all exist.
+    void Recomeca();
     // Frees the controllers and their datasets.
     void Libera();
     // True when all eleven exist.

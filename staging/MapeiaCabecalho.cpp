@@ -1,4 +1,5 @@
 #include "staging/MapeiaCabecalho.h"
+#include "staging/NomeCampo.h"
 
 #include <cmath>
 
@@ -18,7 +19,7 @@ namespace {
 
 QString S(const char *nome)
 {
-    return QString::fromLatin1(nome);
+    return NomeCampo(nome);
 }
 
 // Day 1 of the month of a "YYMM" text of the twenty-first century; null when it is no date.

@@ -1,4 +1,5 @@
 #include "staging/MapeiaItens.h"
+#include "staging/NomeCampo.h"
 
 #include "core/Bibliot.h"
 #include "core/UiPort.h"
@@ -16,7 +17,7 @@ namespace {
 
 QString S(const char *nome)
 {
-    return QString::fromLatin1(nome);
+    return NomeCampo(nome);
 }
 
 } // namespace

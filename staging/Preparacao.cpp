@@ -104,8 +104,7 @@ void TPreparacao::RecriaDatasets()
     ui.observacao(QString());
     ui.processaMensagens();
     ui.ligaDados(false);
-    Datasets.Libera();
-    Datasets.CriaTodos();
+    Datasets.Recomeca();
     ui.ocupado(true);
 }
 

@@ -1,4 +1,5 @@
 #include "staging/ReformaTributaria.h"
+#include "staging/NomeCampo.h"
 
 #include "data/DataSet.h"
 #include "model/DaoBDE.h"
@@ -40,7 +41,7 @@ const char *const kMoedasCabecalho[] = {
 
 QString L(const char *nome)
 {
-    return QString::fromLatin1(nome);
+    return NomeCampo(nome);
 }
 
 template <size_t NT, size_t NM> void adiciona(TDaoBDE &dao, const Texto (&textos)[NT], const char *const (&moedas)[NM])

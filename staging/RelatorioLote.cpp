@@ -1,9 +1,13 @@
 #include "staging/RelatorioLote.h"
 
+#include <QBuffer>
+#include <QDataStream>
 #include <QDate>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <QLocale>
 #include <cmath>
+#include <vector>
 
 #include "core/Currency.h"
 #include "data/DataSetMemoria.h"
@@ -66,17 +70,20 @@ QByteArray TRelatorioLote::LinhasJson(const TDataSetMemoria &ds)
     if (!ds.Active())
         return "[]";
     QByteArray r = "[";
+    // Each row repeats the same keys: quoted once per dataset ("Nome": with the separator before it).
+    struct Chave {
+        int campo;
+        QByteArray texto;
+    };
+    std::vector<Chave> chaves;
+    for (int c = 0; c < ds.FieldCount(); ++c)
+        if (!ds.Field(c).Lookup)
+            chaves.push_back({c, (chaves.empty() ? QByteArray() : QByteArray(", ")) + TextoJson(ds.Field(c).Name) + ": "});
     for (int l = 0; l < ds.RecordCount(); ++l) {
         r += l ? ",\n    {" : "\n    {";
-        bool primeiro = true;
-        for (int c = 0; c < ds.FieldCount(); ++c) {
-            const TCampoMemoria &campo = ds.Field(c);
-            if (campo.Lookup)
-                continue;
-            if (!primeiro)
-                r += ", ";
-            primeiro = false;
-            r += TextoJson(campo.Name) + ": " + valorJson(ds.ValorNaLinha(l, c), campo.DataType);
+        for (const Chave &k : chaves) {
+            r += k.texto;
+            r += valorJson(ds.ValorNaLinha(l, k.campo), ds.Field(k.campo).DataType);
         }
         r += '}';
     }
@@ -84,8 +91,75 @@ QByteArray TRelatorioLote::LinhasJson(const TDataSetMemoria &ds)
     return r;
 }
 
+namespace {
+
+QDataStream &operator<<(QDataStream &d, const TRelatorioLote::Entrada &e)
+{
+    return d << e.Arquivo << int(e.Situacao) << e.Motivo << e.Arquivado << e.Chave << e.Empresa << e.Numero << e.Serie
+             << e.Destinatario << e.Valor << e.NotaC << e.NotaI << e.NotaR << e.NotaV;
+}
+
+QDataStream &operator>>(QDataStream &d, TRelatorioLote::Entrada &e)
+{
+    int situacao = 0;
+    d >> e.Arquivo >> situacao >> e.Motivo >> e.Arquivado >> e.Chave >> e.Empresa >> e.Numero >> e.Serie >> e.Destinatario
+        >> e.Valor >> e.NotaC >> e.NotaI >> e.NotaR >> e.NotaV;
+    e.Situacao = TSituacaoArquivo(situacao);
+    return d;
+}
+
+} // namespace
+
+TRelatorioLote::TRelatorioLote() = default;
+
+TRelatorioLote::~TRelatorioLote() = default;
+
+bool TRelatorioLote::GuardaEmArquivo()
+{
+    if (m_arquivo)
+        return true;
+    auto arquivo = std::make_unique<QTemporaryFile>();
+    if (!arquivo->open())
+        return false;
+    m_arquivo = std::move(arquivo);
+    return true;
+}
+
+void TRelatorioLote::ParaCada(const std::function<void(const Entrada &)> &f) const
+{
+    if (m_arquivo) {
+        m_arquivo->flush();
+        QFile leitura(m_arquivo->fileName());
+        if (leitura.open(QIODevice::ReadOnly)) {
+            QDataStream d(&leitura);
+            while (!d.atEnd()) {
+                Entrada e;
+                d >> e;
+                if (d.status() != QDataStream::Ok)
+                    break;
+                f(e);
+            }
+        }
+    }
+    for (const Entrada &e : m_entradas)
+        f(e);
+}
+
 void TRelatorioLote::ArquivoIniciado(int, int, const QString &caminho)
 {
+    // The previous file is over: to disk, when the entries are kept there.
+    if (m_arquivo && !m_arquivoFalhou && !m_entradas.isEmpty()) {
+        QByteArray bloco;
+        {
+            QDataStream d(&bloco, QIODevice::WriteOnly);
+            for (const Entrada &e : m_entradas)
+                d << e;
+        }
+        if (m_arquivo->write(bloco) == bloco.size())
+            m_entradas.clear();
+        else
+            m_arquivoFalhou = true; // what was written stays; memory holds the rest
+    }
     Entrada e;
     e.Arquivo = QFileInfo(caminho).fileName();
     m_entradas.append(e);
@@ -135,7 +209,7 @@ void TRelatorioLote::ArquivoConcluido(const QString &caminho, const TResultadoAr
 TRelatorioLote::Resumo TRelatorioLote::Totais() const
 {
     Resumo r;
-    for (const Entrada &e : m_entradas) {
+    ParaCada([&r](const Entrada &e) {
         ++r.Total;
         switch (e.Situacao) {
         case TSituacaoArquivo::Importado:
@@ -147,16 +221,26 @@ TRelatorioLote::Resumo TRelatorioLote::Totais() const
         case TSituacaoArquivo::Recusado: ++r.Recusados; break;
         case TSituacaoArquivo::Erro: ++r.Erros; break;
         }
-    }
+    });
     return r;
 }
 
 QByteArray TRelatorioLote::Json() const
 {
-    QByteArray r = "{\"arquivos\": [";
-    for (int i = 0; i < m_entradas.size(); ++i) {
-        const Entrada &e = m_entradas[i];
-        r += i ? ",\n {" : "\n {";
+    QByteArray r;
+    QBuffer b(&r);
+    b.open(QIODevice::WriteOnly);
+    GravaJson(b);
+    return r;
+}
+
+bool TRelatorioLote::GravaJson(QIODevice &saida) const
+{
+    bool ok = saida.write("{\"arquivos\": [") >= 0;
+    bool primeiro = true;
+    ParaCada([&](const Entrada &e) {
+        QByteArray r = primeiro ? "\n {" : ",\n {";
+        primeiro = false;
         r += "\"arquivo\": " + TextoJson(e.Arquivo);
         r += ", \"situacao\": " + TextoJson(NomeSituacao(e.Situacao));
         r += ", \"motivo\": " + TextoJson(e.Motivo);
@@ -172,11 +256,12 @@ QByteArray TRelatorioLote::Json() const
         r += ",\n  \"notar\": " + e.NotaR;
         r += ",\n  \"notav\": " + e.NotaV;
         r += '}';
-    }
+        ok = ok && saida.write(r) == r.size();
+    });
     const Resumo t = Totais();
-    r += m_entradas.isEmpty() ? "]" : "\n]";
+    QByteArray r = primeiro ? "]" : "\n]";
     r += ",\n\"resumo\": {\"total\": " + QByteArray::number(t.Total) + ", \"importados\": " + QByteArray::number(t.Importados)
         + ", \"preparados\": " + QByteArray::number(t.Preparados) + ", \"recusados\": " + QByteArray::number(t.Recusados)
         + ", \"erros\": " + QByteArray::number(t.Erros) + ", \"nao_arquivados\": " + QByteArray::number(t.NaoArquivados) + "}}\n";
-    return r;
+    return ok && saida.write(r) == r.size();
 }

@@ -3,8 +3,13 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 #include "staging/CarregaArquivos.h"
 
+class QIODevice;
+class QTemporaryFile;
 class TDataSetMemoria;
 
 // The report of a batch run, file by file: what became of each file, its key values and the four
@@ -33,10 +38,22 @@ public:
     void ArquivoCarregado(const QString &caminho, const TPreparacao &preparacao) override;
     void ArquivoConcluido(const QString &caminho, const TResultadoArquivo &resultado) override;
 
+    TRelatorioLote();
+    ~TRelatorioLote() override;
+
+    // From now on the entries of finished files go to a temporary file instead of memory, so that a
+    // batch of any length keeps one entry in memory. False (entries stay in memory) when the
+    // temporary file cannot be made.
+    bool GuardaEmArquivo();
+    // Every entry, in order (those kept in the temporary file read back one at a time).
+    void ParaCada(const std::function<void(const Entrada &)> &f) const;
+    // The entries in memory: all of them unless GuardaEmArquivo was called.
     const QList<Entrada> &Entradas() const { return m_entradas; }
     Resumo Totais() const;
     // The whole report as UTF-8 JSON: {"arquivos": [...], "resumo": {...}}.
     QByteArray Json() const;
+    // The same JSON written piece by piece; false when the device refused a write.
+    bool GravaJson(QIODevice &saida) const;
 
     // The rows of a dataset as a JSON array of objects keyed by field name: text as a string ("" when
     // empty), numbers as numbers (0 when empty), dates "yyyy-mm-dd" or null, Booleans true/false.
@@ -47,4 +64,6 @@ public:
 private:
     Entrada &entrada(const QString &caminho);
     QList<Entrada> m_entradas;
+    std::unique_ptr<QTemporaryFile> m_arquivo; // finished entries, when kept on disk
+    bool m_arquivoFalhou = false; // a write to it failed: the entries stay in memory from then on
 };

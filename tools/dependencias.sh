@@ -6,6 +6,9 @@ pacotes=(cmake ninja-build g++ pkg-config
          libgtest-dev libgmock-dev googletest libbenchmark-dev libsqlite3-dev sqlite3 postgresql
          xvfb xauth fonts-dejavu-core qt6-translations-l10n
          pxlib-dev)
+# The reading benchmark compares the NF-e reader with pugixml on the same bytes; the batch benchmark
+# takes CPU time and peak memory from /usr/bin/time.
+pacotes+=(libpugixml-dev time)
 # A desktop's usual font set, whose stand-ins for missing families the window's font choice must survive.
 pacotes+=(fonts-urw-base35)
 faltam=()

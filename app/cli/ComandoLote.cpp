@@ -150,7 +150,7 @@ bool gravaRelatorio(const QString &caminho, const TRelatorioLote &relatorio, QTe
     if (caminho.isEmpty())
         return true;
     QFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(relatorio.Json()) < 0 || !f.flush()) {
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || !relatorio.GravaJson(f) || !f.flush()) {
         err << "Não foi possível gravar o relatório " << QDir::toNativeSeparators(caminho) << ": " << f.errorString() << "\n";
         return false;
     }
@@ -206,6 +206,10 @@ int ComandoLote(const QStringList &args)
     preparacao.Estado.ArquivoConfiguracao = ini;
     TRelatorioLote relatorio;
     relatorio.ComLinhas = !a.json.isEmpty();
+    // Memory stays flat however long the batch: finished files' entries wait on disk, and the log
+    // keeps only the lines not yet in its file.
+    relatorio.GuardaEmArquivo();
+    log.DefineDescartaSalvas(true);
     ObservadorTerminal observador(relatorio);
     // The import of each staged file: validated, then posted (only validated in a dry run).
     TImportadorPostagem importador;
@@ -243,14 +247,14 @@ int ComandoLote(const QStringList &args)
     if (!gravaRelatorio(a.json, relatorio, err))
         return 1;
     // One line per file on standard error: what became of it and why.
-    for (const TRelatorioLote::Entrada &e : relatorio.Entradas()) {
+    relatorio.ParaCada([&err](const TRelatorioLote::Entrada &e) {
         err << "  " << e.Arquivo << ": " << TRelatorioLote::NomeSituacao(e.Situacao);
         if (!e.Numero.isEmpty())
             err << " (nota " << e.Numero << ", cliente " << e.Destinatario << ", valor " << QString::number(e.Valor, 'f', 2) << ")";
         if (!e.Motivo.isEmpty())
             err << " - " << QString(e.Motivo).replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
         err << "\n";
-    }
+    });
     if (antes)
         for (const QString &linha : TResumoErp::Le(dm.Sessao()).Diferenca(*antes))
             err << linha << "\n";

@@ -2,7 +2,9 @@
 // and 990 items, each next to a pugixml DOM parse of the same bytes.
 //   bench_nfe_read --benchmark_counters_tabular=true
 // Goals: the 990-item document reads in at most 11x the time of the 100-item one; XML reading reaches
-// at least a quarter of pugixml's throughput.
+// at least half of pugixml's speed (CPU time per document). After the table, the ratio of each
+// document and over all the public files (total pugixml time / total reader time); the last line
+// is the one-line result.
 #include "core/Erro.h"
 #include "core/PaginaCodigo.h"
 #include "nfe/NFeRTXT.h"
@@ -14,6 +16,10 @@
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
+
+#include <cstdio>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -179,4 +185,48 @@ const int Registro = [] {
     return 0;
 }();
 
+// The console table, plus the CPU time per document of each run kept for the ratios.
+class Relator : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> cpu; // name -> CPU seconds per document
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &r : runs)
+            if (!r.error_occurred && r.iterations > 0)
+                cpu[r.benchmark_name()] = r.GetAdjustedCPUTime(); // in the run's time unit
+    }
+};
+
 } // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    Relator relator;
+    benchmark::RunSpecifiedBenchmarks(&relator);
+    benchmark::Shutdown();
+    // Reader speed / pugixml speed = pugixml time / reader time: 0.5 means half of pugixml's speed.
+    double leitor = 0, pugi = 0;
+    int documentos = 0;
+    std::printf("\nleitor XML / pugixml (velocidade relativa, tempo de CPU por documento):\n");
+    for (const auto &[nome, t] : relator.cpu) {
+        if (nome.rfind("XML/", 0) != 0)
+            continue;
+        const auto p = relator.cpu.find("pugixml/" + nome.substr(4));
+        if (p == relator.cpu.end() || t <= 0)
+            continue;
+        std::printf("  %-70s %8.1f us  pugixml %7.1f us  razão %.2f\n", nome.c_str(), t, p->second, p->second / t);
+        if (nome.find("sintetico") == std::string::npos) {
+            leitor += t;
+            pugi += p->second;
+            ++documentos;
+        }
+    }
+    if (documentos > 0)
+        std::printf("leitura NF-e: %d arquivos públicos, %.1f us por documento (pugixml %.1f us): razão %.2f (meta 0.50)\n",
+                    documentos, leitor / documentos, pugi / documentos, pugi / leitor);
+    else
+        std::printf("leitura NF-e: nenhum arquivo público medido\n");
+    return 0;
+}

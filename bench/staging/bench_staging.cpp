@@ -1,7 +1,8 @@
 // Staging on an ERP the size of a real installation (20,000 products, 20,000 customers, made by
 // `lumexo erp demo`): one 100-item invoice (goal: under 20 ms; product and customer matching go
 // through indexes), and `lumexo lote --seco` over 1,000 generated invoices of 20 items as a whole
-// process (goal: at least 200 invoices per second).
+// process (goal: at least 1,000 invoices per second; bench/staging/lote_seco.sh measures the same run
+// by CPU time with its peak memory).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -35,7 +36,7 @@ bool geraDemo(const QString &pasta, int notas, int itens, QString &erro)
 }
 
 // One 100-item invoice staged again and again, each time inside a rolled-back transaction as a
-// dry run does, so the ERP stays as it was. Argument 1 includes the rebuild of the eleven staging
+// dry run does, so the ERP stays as it was. Argument 1 includes the reset of the eleven staging
 // datasets that precedes every load.
 void BM_PreparaNota100Itens(benchmark::State &state)
 {

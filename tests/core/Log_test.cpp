@@ -257,6 +257,32 @@ TEST_F(LogTest, SalvarContinuandoAcrescentaAoMesmoArquivo)
     EXPECT_EQ(le(c), fechada("|outro lote").toLatin1() + "\r\n" + fechada("|mais").toLatin1() + "\r\n");
 }
 
+// A long batch keeps in memory only the lines not saved yet; the file is the same line for line.
+TEST_F(LogTest, SalvarContinuandoDescartandoDaMemoriaGravaOMesmoArquivo)
+{
+    for (const bool descarta : {false, true}) {
+        SCOPED_TRACE(descarta ? "descartando" : "guardando");
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        log.Clear();
+        log.DefineDescartaSalvas(descarta);
+        log.Texto().Simples("primeiro");
+        const QString a = log.SalvarContinuando(dir.path());
+        EXPECT_EQ(log.LtLog().size(), descarta ? 0 : 1);
+        log.Texto().Simples("segundo");
+        log.Linha();
+        EXPECT_EQ(log.LtLog().size(), descarta ? 2 : 3);
+        EXPECT_EQ(log.SalvarContinuando(dir.path()), a);
+        EXPECT_EQ(log.SalvarContinuando(dir.path()), a) << "nothing new: nothing added";
+        log.Texto().Simples("terceiro");
+        EXPECT_EQ(log.SalvarContinuando(dir.path()), a);
+        EXPECT_EQ(le(a), fechada("|primeiro").toLatin1() + "\r\n" + fechada("|segundo").toLatin1() + "\r\n|"
+                             + QByteArray(log.MaxLargura() - 1, '-') + "|\r\n" + fechada("|terceiro").toLatin1() + "\r\n");
+        EXPECT_EQ(log.LtLog().size(), descarta ? 0 : 4);
+    }
+    log.DefineDescartaSalvas(false);
+}
+
 TEST_F(LogTest, SalvarSemMomentoUsaAHoraAtual)
 {
     QTemporaryDir dir;

@@ -244,6 +244,65 @@ TEST(DataSetMemoria, NomesDeCampoSemDistinguirCaixa)
     EXPECT_FALSE(erroDe([&] { ds->AddFieldDef("codigo", TFieldType::ftString, 2); }).isEmpty());
 }
 
+TEST(DataSetMemoria, MesmoObjetoDeNomeComOutroTextoOuOutrosCampos)
+{
+    // Field lookups remember the string objects code passes again and again: a string changed in
+    // place, or the same string on a dataset re-created with other fields, must still find its field.
+    auto ds = tresProdutos();
+    QString nome = QStringLiteral("Nome");
+    nome.detach();
+    ASSERT_EQ(1, ds->FieldIndex(nome));
+    const QChar *dados = nome.constData();
+    nome[0] = u'Q';
+    nome[1] = u't';
+    nome[2] = u'd';
+    nome[3] = u'e';
+    ASSERT_EQ(dados, nome.constData()); // the same characters' address, other text
+    EXPECT_EQ(2, ds->FieldIndex(nome));
+    EXPECT_EQ(0, ds->FieldIndex(QStringLiteral("Codigo")));
+    EXPECT_EQ(2, ds->FieldIndex(QStringLiteral("qtde")));
+
+    ds->ClearFieldDefs();
+    ds->AddFieldDef("Preco", TFieldType::ftCurrency);
+    ds->AddFieldDef("Qtde", TFieldType::ftInteger);
+    ds->CreateDataSet();
+    EXPECT_EQ(1, ds->FieldIndex(nome));
+    EXPECT_EQ(-1, ds->FieldIndex(QStringLiteral("Codigo")));
+    nome = QStringLiteral("qtde"); // another case: still found
+    EXPECT_EQ(1, ds->FieldIndex(nome));
+}
+
+TEST(DataSetMemoria, RecomecaVoltaAoEstadoDeUmDataSetNovo)
+{
+    auto ds = tresProdutos();
+    int chamadas = 0;
+    ds->SetOnChange("Nome", [&](TDataSetMemoria &, const QString &) { ++chamadas; });
+    ds->BeforePost = [&](TDataSetMemoria &) { ++chamadas; };
+    ds->AfterScroll = [&](TDataSetMemoria &) { ++chamadas; };
+    ds->DisableControls();
+    ds->DisableControls();
+    ds->Edit();
+    ds->SetValue("Nome", "Pendente");
+    chamadas = 0;
+
+    ds->Recomeca();
+    EXPECT_EQ(TDataSetState::dsBrowse, ds->State());
+    EXPECT_TRUE(ds->IsEmpty());
+    EXPECT_FALSE(ds->ControlsDisabled());
+    EXPECT_EQ(6, ds->FieldCount());
+    incluiProduto(*ds, "N", "Novo");
+    ds->First();
+    EXPECT_EQ(0, chamadas) << "eventos do uso anterior continuaram ligados";
+    EXPECT_EQ(QStringList({"N"}), codigos(*ds));
+
+    // A closed dataset is opened with its definitions.
+    ds->Close();
+    ds->Recomeca();
+    EXPECT_EQ(TDataSetState::dsBrowse, ds->State());
+    EXPECT_TRUE(ds->IsEmpty());
+    EXPECT_EQ(6, ds->FieldCount());
+}
+
 TEST(DataSetMemoria, CampoInexistenteDaErroComONome)
 {
     auto ds = tresProdutos();

@@ -84,6 +84,12 @@ TEST(NFeRTXT, DeclinesWhatIsNotATxtNFeOfAKnownVersionWithoutTouchingTheDocument)
         {"NOTA FISCAL com espaco", "NOTA FISCAL|1|\nA|3.10|NFe1|", true},
         {"NOTAFISCAL| no meio", "x NOTAFISCAL|1|\nA|2.00|NFe1|", true},
         {"1.10", "NOTAFISCAL|1|\nA|1.10|NFe1|", true},
+        {"marca de UTF-8 e CR LF", "\xEF\xBB\xBFNOTAFISCAL|1|\r\nA|4.00|NFe1|", true},
+        {"CR sozinho termina a linha", "NOTAFISCAL|1|\rA|3.10|NFe1|", true},
+        {"acento em UTF-8 antes", "\xC3\x87 NOTAFISCAL|1|\nA|3.10|NFe1|", true},
+        {"acento na pagina de codigo antes", "\xC7 NOTAFISCAL|1|\nA|3.10|NFe1|", true},
+        {"cabecalho so na segunda linha", "x\nNOTAFISCAL|1|\nA|3.10|NFe1|", false},
+        {"xml numa linha so", "<NFe><infNFe versao=\"4.00\"><det nItem=\"1\"/></infNFe></NFe>", false},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
