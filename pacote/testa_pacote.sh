@@ -35,7 +35,8 @@ for exe in lumexo LumexoVenda; do
     falha "$exe: biblioteca ausente"
   fi
   for so in $(objdump -p "$raiz/usr/bin/$exe" | awk '/NEEDED/ {print $2}'); do
-    caminho="$(ldd "$raiz/usr/bin/$exe" | awk -v so="$so" '$1 == so {print $3}')"
+    # The dynamic loader is listed by its path alone ("/lib64/ld-linux-x86-64.so.2 (0x…)").
+    caminho="$(ldd "$raiz/usr/bin/$exe" | awk -v so="$so" '$1 == so {print $3} $2 ~ /^\(/ && $1 ~ ("/" so "$") {print $1}')"
     # Debian 12 lists some libraries under /lib, some under /usr/lib: ask for both names.
     pacote="$( { dpkg -S "$caminho" || dpkg -S "$(readlink -f "$caminho")" || true; } 2>/dev/null | head -1 | cut -d: -f1)"
     [ -n "$pacote" ] || falha "$exe: $so ($caminho) não vem de um pacote Debian"
