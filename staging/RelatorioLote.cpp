@@ -177,6 +177,9 @@ QByteArray TRelatorioLote::Json() const
     r += m_entradas.isEmpty() ? "]" : "\n]";
     r += ",\n\"resumo\": {\"total\": " + QByteArray::number(t.Total) + ", \"importados\": " + QByteArray::number(t.Importados)
         + ", \"preparados\": " + QByteArray::number(t.Preparados) + ", \"recusados\": " + QByteArray::number(t.Recusados)
-        + ", \"erros\": " + QByteArray::number(t.Erros) + ", \"nao_arquivados\": " + QByteArray::number(t.NaoArquivados) + "}}\n";
+        + ", \"erros\": " + QByteArray::number(t.Erros) + ", \"nao_arquivados\": " + QByteArray::number(t.NaoArquivados) + "}";
+    if (!Erro.isEmpty())
+        r += ",\n\"erro\": " + TextoJson(Erro);
+    r += "}\n";
     return r;
 }

@@ -37,6 +37,8 @@ public:
     Resumo Totais() const;
     // The whole report as UTF-8 JSON: {"arquivos": [...], "resumo": {...}}.
     QByteArray Json() const;
+    // Why the batch stopped before its end (the ERP could not be opened, say); empty otherwise.
+    QString Erro;
 
     // The rows of a dataset as a JSON array of objects keyed by field name: text as a string ("" when
     // empty), numbers as numbers (0 when empty), dates "yyyy-mm-dd" or null, Booleans true/false.
