@@ -5,6 +5,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDockWidget>
 #include <QHash>
 #include <QEventLoop>
@@ -278,6 +279,18 @@ void TfrmLumexoVenda::importa()
         return;
     if (!DM_BDE)
         throw ELumexo(QStringLiteral("Banco de dados do ERP não disponível."));
+    // A server restarted since the last command: connect again before anything is posted.
+    if (TSessaoErp &sessao = DM_BDE->Sessao(); sessao.conexaoPerdida()) {
+        try {
+            sessao.reabre();
+            Log().Texto().Atencao(QStringLiteral("A conexão com o servidor do ERP tinha caído e foi refeita."));
+        } catch (const ELumexo &e) {
+            TMensagens::MSG_Erro(QStringLiteral("A conexão com o servidor do ERP foi perdida e não pôde ser refeita: %1\r\nA nota não foi "
+                                                "importada. Confira o servidor e tente de novo; se não voltar, feche e abra o programa.")
+                                     .arg(e.Message()));
+            return;
+        }
+    }
     // A value still being typed belongs to the invoice.
     FPaginas->gravaEditores();
     TNotaPreparada nota;
@@ -412,8 +425,16 @@ void TfrmLumexoVenda::criaBarraStatus()
     // Hints go to their own panel so the version and the working folder never disappear.
     lbDica = new QLabel(barra);
     lbDica->setObjectName(QStringLiteral("lbDica"));
+    // Which ERP this window writes to, as the command line says it: never a secret.
+    lbErp = new QLabel(barra);
+    lbErp->setObjectName(QStringLiteral("lbErp"));
+    if (DM_BDE && DM_BDE->Sessao().ehServidor())
+        lbErp->setText(QStringLiteral("ERP: ") + DM_BDE->Sessao().pastaUnidade());
+    else if (DM_BDE && DM_BDE->Sessao().ativa())
+        lbErp->setText(QStringLiteral("ERP: pasta ") + QDir::toNativeSeparators(DM_BDE->Sessao().pastaUnidade()));
     barra->addWidget(lbVersao);
     barra->addWidget(lbDirTrab);
+    barra->addWidget(lbErp);
     barra->addWidget(pbProgresso, 1);
     barra->addWidget(lbDica, 1);
 }

@@ -172,6 +172,7 @@ private:
     QLabel *lbDirTrab = nullptr;
     QProgressBar *pbProgresso = nullptr;
     QLabel *lbDica = nullptr;
+    QLabel *lbErp = nullptr; // the ERP the window opened (folder, or database@server)
     PaginasNota *FPaginas = nullptr;
     AcoesNota *FAcoes = nullptr;
     QPointer<TDataSetMemoria> FNotaC;
