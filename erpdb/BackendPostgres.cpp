@@ -94,7 +94,7 @@ namespace {
 // password typed into the field as "user:senha" or "user@host:senha").
 QString semSegredo(const QString &valor)
 {
-    static const QRegularExpression simples(QStringLiteral("^[A-Za-z0-9_./\\-]{0,128}$"));
+    static const QRegularExpression simples(QStringLiteral("^[A-Za-z0-9_./ \\-]{0,128}$"));
     return simples.match(valor).hasMatch() ? valor : QStringLiteral("…");
 }
 }

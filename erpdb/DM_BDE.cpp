@@ -223,7 +223,8 @@ void TDM_BDE::DataModuleCreate(const QStringList &argumentos)
     // A server without the ERP's tables: the one message that says what to do, not a missing table.
     if (!m_sessao.motivoIndisponivel().isEmpty()) {
         if (m_sessao.ehServidor())
-            erroAbertura(QStringLiteral("Banco de dados do ERP indisponível: ") + m_sessao.motivoIndisponivel() + u'.');
+            erroAbertura(QStringLiteral("Banco de dados do ERP indisponível: ") + m_sessao.motivoIndisponivel()
+                         + (m_sessao.motivoIndisponivel().endsWith(u';') || m_sessao.motivoIndisponivel().endsWith(u'.') ? QString() : QStringLiteral(".")));
         return;
     }
     try {

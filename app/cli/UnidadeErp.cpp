@@ -70,7 +70,8 @@ bool UnidadeErp::confere(TDM_BDE &dm, QTextStream &err) const
         return true;
     if (!conexao.isEmpty()) {
         if (dm.Sessao().ativa() && !dm.Sessao().motivoIndisponivel().isEmpty())
-            err << "O ERP não pode ser usado: " << dm.Sessao().motivoIndisponivel() << ".\n";
+            err << "O ERP não pode ser usado: " << dm.Sessao().motivoIndisponivel()
+                << (dm.Sessao().motivoIndisponivel().endsWith(u';') || dm.Sessao().motivoIndisponivel().endsWith(u'.') ? "" : ".") << "\n";
         else
             err << "Não foi possível abrir o ERP no servidor (" << ConexaoPostgres::le(conexao).descricao()
                 << "); a mensagem acima diz por quê.\n";

@@ -223,6 +223,8 @@ void TfrmLumexoVenda::executa(const std::function<void()> &comando)
         return;
     }
     GuardaOcupado guarda(*this);
+    if (!garanteConexaoErp())
+        return;
     try {
         comando();
     } catch (const std::exception &e) {
@@ -231,6 +233,27 @@ void TfrmLumexoVenda::executa(const std::function<void()> &comando)
         // ELumexo's what() is its message in UTF-8: one branch serves every error.
         TAplicacaoLumexo::RegistraExcecao(QString::fromUtf8(e.what()));
         avisa(QString::fromUtf8(e.what()));
+    }
+}
+
+bool TfrmLumexoVenda::garanteConexaoErp()
+{
+    // A server restarted since the last command: connect again before the command reads or posts.
+    if (!DM_BDE)
+        return true;
+    TSessaoErp &sessao = DM_BDE->Sessao();
+    if (!sessao.conexaoPerdida())
+        return true;
+    try {
+        sessao.reabre();
+        Log().Texto().Atencao(QStringLiteral("A conexão com o servidor do ERP tinha caído e foi refeita."));
+        return true;
+    } catch (const ELumexo &e) {
+        TMensagens::MSG_Erro(QStringLiteral("A conexão com o servidor do ERP foi perdida e não pôde ser refeita: %1\r\nNada foi "
+                                            "carregado nem importado. Confira o servidor e tente de novo; se não voltar, feche e abra o "
+                                            "programa.")
+                                 .arg(e.Message()));
+        return false;
     }
 }
 
@@ -279,18 +302,6 @@ void TfrmLumexoVenda::importa()
         return;
     if (!DM_BDE)
         throw ELumexo(QStringLiteral("Banco de dados do ERP não disponível."));
-    // A server restarted since the last command: connect again before anything is posted.
-    if (TSessaoErp &sessao = DM_BDE->Sessao(); sessao.conexaoPerdida()) {
-        try {
-            sessao.reabre();
-            Log().Texto().Atencao(QStringLiteral("A conexão com o servidor do ERP tinha caído e foi refeita."));
-        } catch (const ELumexo &e) {
-            TMensagens::MSG_Erro(QStringLiteral("A conexão com o servidor do ERP foi perdida e não pôde ser refeita: %1\r\nA nota não foi "
-                                                "importada. Confira o servidor e tente de novo; se não voltar, feche e abra o programa.")
-                                     .arg(e.Message()));
-            return;
-        }
-    }
     // A value still being typed belongs to the invoice.
     FPaginas->gravaEditores();
     TNotaPreparada nota;

@@ -104,4 +104,25 @@ TEST_F(JanelaServidor, ReconectaDepoisQueOServidorCaiu)
     q.Close();
 }
 
+// A server that does not take the station back: the window's next command says so and runs nothing.
+TEST_F(JanelaServidor, ComandoSemServidorDizParaReabrir)
+{
+    TSys sys;
+    TDM_BDE dm({}, sys);
+    ASSERT_TRUE(dm.Sessao().ativa());
+    TfrmLumexoVenda janela({});
+    janela.definePausaFinal(0);
+    UiPort::define(&ui); // the window put its dialogs in: the test answers them
+    const QString banco = ConexaoPostgres::le(conexao).parametros.value(QStringLiteral("dbname"));
+    ASSERT_EQ(ErpServidorTeste::administra(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS false").arg(banco)), QString());
+    derrubaConexoes();
+    const qsizetype antes = ui.textosMensagens().size();
+    emit janela.carregaXmlPedido();
+    const QString mensagens = ui.textosMensagens().mid(antes).join(QStringLiteral(" | "));
+    EXPECT_TRUE(mensagens.contains(QStringLiteral("não pôde ser refeita"))) << mensagens.toStdString();
+    EXPECT_TRUE(mensagens.contains(QStringLiteral("feche e abra o programa"))) << mensagens.toStdString();
+    EXPECT_EQ(ui.textosMensagens().size(), antes + 1) << mensagens.toStdString(); // no dialog of the command itself
+    ErpServidorTeste::administra(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS true").arg(banco));
+}
+
 } // namespace
