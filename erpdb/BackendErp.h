@@ -58,6 +58,8 @@ public:
     // a failure of the control data throws EDBEngineError.
     virtual void abre(QString &indisponivel) = 0;
     virtual void fecha() = 0;
+    // True when the connection to a server was lost (an embedded store never loses it).
+    virtual bool conexaoPerdida() const { return false; }
 
     virtual QSqlDatabase bd(ConexaoErp conexao) const = 0;
     // How long a write waits for another station's write before it gives up (milliseconds).

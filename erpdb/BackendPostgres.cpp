@@ -89,15 +89,34 @@ ConexaoPostgres ConexaoPostgres::le(const QString &texto)
     return c;
 }
 
+namespace {
+// A value as typed, or "…" when it holds what a plain name, folder or address never does (a
+// password typed into the field as "user:senha" or "user@host:senha").
+QString semSegredo(const QString &valor)
+{
+    static const QRegularExpression simples(QStringLiteral("^[A-Za-z0-9_./ \\-]{0,128}$"));
+    return simples.match(valor).hasMatch() ? valor : QStringLiteral("…");
+}
+}
+
 QString ConexaoPostgres::descricao() const
 {
-    QString onde = parametros.value(QStringLiteral("host"), QStringLiteral("localhost"));
+    QString onde = semSegredo(parametros.value(QStringLiteral("host"), QStringLiteral("localhost")));
     if (parametros.contains(QStringLiteral("port")))
-        onde += u':' + parametros.value(QStringLiteral("port"));
-    QString d = QStringLiteral("banco %1 em %2").arg(parametros.value(QStringLiteral("dbname")), onde);
+        onde += u':' + semSegredo(parametros.value(QStringLiteral("port")));
+    QString d = QStringLiteral("banco %1 em %2").arg(semSegredo(parametros.value(QStringLiteral("dbname"))), onde);
     if (parametros.contains(QStringLiteral("user")))
-        d += QStringLiteral(" (usuário %1)").arg(parametros.value(QStringLiteral("user")));
+        d += QStringLiteral(" (usuário %1)").arg(semSegredo(parametros.value(QStringLiteral("user"))));
     return d;
+}
+
+QString ConexaoPostgres::texto() const
+{
+    QStringList partes;
+    for (const char *chave : {"host", "port", "dbname", "user", "sslmode"})
+        if (parametros.contains(QLatin1String(chave)))
+            partes << QLatin1String(chave) + u'=' + semSegredo(parametros.value(QLatin1String(chave)));
+    return partes.join(u' ');
 }
 
 void ConexaoPostgres::aplica(QSqlDatabase &db) const
@@ -168,8 +187,13 @@ void BackendPostgres::abre(QString &indisponivel)
         throw;
     }
     QSqlQuery q(bd(ConexaoErp::Dados));
-    if (!q.exec(QStringLiteral("SELECT to_regclass('n_vendas.\"NOTAC\"') IS NOT NULL")) || !q.next() || !q.value(0).toBool())
-        indisponivel = QStringLiteral("o ERP não foi criado no %1 (use \"lumexo erp criar --conexao\")").arg(m_conexao.descricao());
+    if (q.exec(QStringLiteral("SELECT current_user")) && q.next())
+        m_papel = q.value(0).toString();
+    if (!q.exec(QStringLiteral("SELECT to_regclass('n_vendas.\"NOTAC\"') IS NOT NULL")))
+        indisponivel = erro(q.lastError(), QStringLiteral("ler as tabelas do ERP")).Message();
+    else if (!q.next() || !q.value(0).toBool())
+        indisponivel = QStringLiteral("o ERP não foi criado no %1: crie o ERP com lumexo erp criar --conexao \"%2\"")
+                           .arg(m_conexao.descricao(), m_conexao.texto());
 }
 
 void BackendPostgres::fecha()
@@ -187,6 +211,21 @@ void BackendPostgres::fecha()
         QSqlDatabase::removeDatabase(*nome);
         nome->clear();
     }
+}
+
+bool BackendPostgres::conexaoPerdida() const
+{
+    // A statement with no SQLSTATE is the driver's own failure: the connection is gone. A refusal
+    // of the server (an aborted transaction, say) carries its code and means the link is alive.
+    QSqlDatabase db = bd(ConexaoErp::Dados);
+    if (!db.isOpen())
+        return true;
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("SELECT 1")))
+        return false;
+    return ErroBanco::codigoDePostgres(q.lastError().nativeErrorCode(), q.lastError().databaseText() + q.lastError().driverText())
+               == CodigoErroBanco::ConexaoPerdida
+           || q.lastError().nativeErrorCode().trimmed().isEmpty();
 }
 
 QSqlDatabase BackendPostgres::bd(ConexaoErp conexao) const
@@ -209,7 +248,7 @@ void BackendPostgres::defineEspera(int ms)
 
 std::shared_ptr<ComandoBanco> BackendPostgres::prepara(ConexaoErp conexao, const QString &sql)
 {
-    return std::make_shared<ComandoQt>(bd(conexao), sql, [](const QSqlError &e, const QString &ctx) { return ErroBanco::dePostgres(e, ctx); });
+    return std::make_shared<ComandoQt>(bd(conexao), sql, [this](const QSqlError &e, const QString &ctx) { return erro(e, ctx); });
 }
 
 SqlTraduzido BackendPostgres::traduz(const QString &sql, const QString &aliasPadrao) const
@@ -237,7 +276,7 @@ void BackendPostgres::executa(ConexaoErp conexao, const QString &sql, const QStr
 {
     QSqlQuery q(bd(conexao));
     if (!q.exec(sql))
-        throw ErroBanco::dePostgres(q.lastError(), contexto);
+        throw erro(q.lastError(), contexto);
 }
 
 void BackendPostgres::iniciaTransacao()
@@ -301,6 +340,12 @@ void BackendPostgres::desfazSavepoint(const QString &nome)
 
 EDBEngineError BackendPostgres::erro(const QSqlError &e, const QString &contexto) const
 {
+    const int codigo = ErroBanco::codigoDePostgres(e.nativeErrorCode(), e.databaseText() + u' ' + e.driverText());
+    if (codigo == CodigoErroBanco::Generico && e.nativeErrorCode().trimmed().isEmpty() && conexaoPerdida())
+        return ErroBanco::conexaoPerdida(contexto);
+    if (e.nativeErrorCode().trimmed() == u"42501")
+        return ErroBanco::semPrivilegio(e.databaseText(), m_papel.isEmpty() ? m_conexao.parametros.value(QStringLiteral("user")) : m_papel,
+                                        contexto);
     return ErroBanco::dePostgres(e, contexto);
 }
 

@@ -14,6 +14,8 @@ struct ConexaoPostgres {
     static ConexaoPostgres le(const QString &texto);
     // "dbname em host:port (usuário user)" for messages: never a password.
     QString descricao() const;
+    // "host=… port=… dbname=… user=… sslmode=…" to be typed again in a command: never a secret.
+    QString texto() const;
     // Sets up a Qt connection (driver QPSQL) with these settings.
     void aplica(QSqlDatabase &db) const;
 };
@@ -31,6 +33,7 @@ public:
 
     void abre(QString &indisponivel) override;
     void fecha() override;
+    bool conexaoPerdida() const override;
     QSqlDatabase bd(ConexaoErp conexao) const override;
     void defineEspera(int ms) override;
     std::shared_ptr<ComandoBanco> prepara(ConexaoErp conexao, const QString &sql) override;
@@ -67,5 +70,6 @@ private:
     ConexaoPostgres m_conexao;
     int m_esperaMs;
     QString m_nomeDados, m_nomeControle, m_nomeLeitura;
+    QString m_papel; // the role the server gave this session (for the messages on missing privileges)
     std::unique_ptr<TravasPostgres> m_travas;
 };

@@ -126,6 +126,11 @@ void BackendSqlite::abre(QString &indisponivel)
     const QString antigo = CaminhosErp::arquivoLayoutAntigo(m_pasta);
     if (!antigo.isEmpty() && !QFileInfo::exists(dados))
         throw ErroBanco::layoutAntigo(m_pasta, antigo);
+    // A folder without an ERP stays as it was: nothing is created in a folder that is not an ERP's.
+    if (!QFileInfo::exists(dados) && !QFileInfo::exists(controle)) {
+        indisponivel = QStringLiteral("arquivo de dados do ERP não encontrado: %1").arg(QDir::toNativeSeparators(dados));
+        return;
+    }
 
     m_esperaControle = std::make_unique<Espera>();
     m_esperaControle->limiteMs = m_esperaMs;

@@ -151,10 +151,17 @@ QString TDM_BDE::CaminhoAlias(const QString &alias) const
     return m_unidade + QStringLiteral(":\\Sistemas\\") + CatalogoEsquema::moduloDoAlias(alias);
 }
 
+void TDM_BDE::erroAbertura(const QString &mensagem)
+{
+    m_erroAbertura = mensagem;
+    TMensagens::MSG_Erro(mensagem);
+}
+
 void TDM_BDE::DataModuleCreate(const QStringList &argumentos)
 {
     FPrimeiraConsulta = true;
     m_sys.Fechar = false;
+    m_erroAbertura.clear();
 
     // Drop whatever the session had: only this module's aliases are visible.
     for (const auto &t : m_tabelas)
@@ -163,29 +170,31 @@ void TDM_BDE::DataModuleCreate(const QStringList &argumentos)
     m_sessao.fecha();
 
     // The drive: first character of the first argument (the ERP's shortcut passes it), else V.
+    // An ERP on a server needs no drive folder: the data and the control data are the server's.
     const QString primeiro = argumentos.isEmpty() ? QString() : argumentos.first();
-    if (!primeiro.isEmpty()) {
-        m_unidade = primeiro.left(1);
-        if (!CaminhosErp::unidadeExiste(m_unidade.at(0))) {
-            TMensagens::MSG_Erro(QStringLiteral("Não foi encontrado o diretório ") + m_unidade + QStringLiteral(":\\ especificado no Atalho")
+    m_unidade = primeiro.isEmpty() ? QStringLiteral("V") : primeiro.left(1);
+    QString conexao;
+    try {
+        conexao = TSessaoErp::conexaoEscolhida();
+    } catch (const ELumexo &e) {
+        erroAbertura(e.Message());
+        return;
+    }
+    if (conexao.trimmed().isEmpty() && !CaminhosErp::unidadeExiste(m_unidade.at(0))) {
+        if (!primeiro.isEmpty())
+            erroAbertura(QStringLiteral("Não foi encontrado o diretório ") + m_unidade + QStringLiteral(":\\ especificado no Atalho")
                                  + pastaMapeada(m_unidade.at(0)));
-            m_sys.Fechar = true;
-            return;
-        }
-    } else {
-        m_unidade = QStringLiteral("V");
-        if (!CaminhosErp::unidadeExiste(QLatin1Char('V'))) {
-            TMensagens::MSG_Erro(QStringLiteral("Não foi encontrado o diretório V:\\") + pastaMapeada(QLatin1Char('V')));
-            m_sys.Fechar = true;
-            return;
-        }
+        else
+            erroAbertura(QStringLiteral("Não foi encontrado o diretório V:\\") + pastaMapeada(QLatin1Char('V')));
+        m_sys.Fechar = true;
+        return;
     }
 
     try {
         // The network-control database lives at the drive root; the aliases are its attachments.
-        // The embedded ERP of the drive, or the PostgreSQL server the settings name ([ERP] BANCO
-        // and CONEXAO, or LUMEXO_ERP_CONEXAO).
-        m_sessao.abreConfigurado(CaminhosErp::pastaDaUnidade(m_unidade.at(0)));
+        // The embedded ERP of the drive, or the PostgreSQL server named on the command line or in
+        // the settings ([ERP] BANCO and CONEXAO, or LUMEXO_ERP_CONEXAO).
+        m_sessao.abreConfigurado(CaminhosErp::pastaDaUnidade(m_unidade.at(0)), conexao);
         // The ERP's two table passwords come from the installation's settings, never from code:
         // the environment first, then section "ERP" of the configuration file.
         const std::pair<const char *, const char *> senhas[] = {{"LUMEXO_ERP_SENHA_1", "SENHA_TABELA_1"},
@@ -197,7 +206,7 @@ void TDM_BDE::DataModuleCreate(const QStringList &argumentos)
             m_sessao.adicionaSenha(senha);
         }
     } catch (const ELumexo &e) {
-        TMensagens::MSG_Erro(e.Message());
+        erroAbertura(e.Message());
         return;
     }
 
@@ -211,10 +220,17 @@ void TDM_BDE::DataModuleCreate(const QStringList &argumentos)
     m_sys.Codigo_do_Vendedor.clear();
     m_sys.NConexao = 1;
 
+    // A server without the ERP's tables: the one message that says what to do, not a missing table.
+    if (!m_sessao.motivoIndisponivel().isEmpty()) {
+        if (m_sessao.ehServidor())
+            erroAbertura(QStringLiteral("Banco de dados do ERP indisponível: ") + m_sessao.motivoIndisponivel()
+                         + (m_sessao.motivoIndisponivel().endsWith(u';') || m_sessao.motivoIndisponivel().endsWith(u'.') ? QString() : QStringLiteral(".")));
+        return;
+    }
     try {
         Grava_Log(QString());
     } catch (const ELumexo &e) {
-        TMensagens::MSG_Erro(QStringLiteral("Não foi possível registrar a conexão desta estação: ") + e.Message());
+        erroAbertura(QStringLiteral("Não foi possível registrar a conexão desta estação: ") + e.Message());
     }
 }
 

@@ -27,6 +27,9 @@ public:
     // The start-up sequence; failures are shown through the message dialogs and the module keeps
     // running without data access.
     void DataModuleCreate(const QStringList &argumentos);
+    // The last message the start-up sequence showed (why the ERP is not available); empty when it
+    // opened.
+    const QString &ErroAbertura() const { return m_erroAbertura; }
     // Removes this session's connection row, closes every table and the session.
     void DataModuleDestroy();
 
@@ -72,12 +75,14 @@ public:
     QString Modo_OrdemDup;
 
 private:
+    void erroAbertura(const QString &mensagem);
     TTabelaErp *decl(const char *nome, const char *alias, const char *tabela, bool autoRefresh = true);
 
     TSys &m_sys;
     TSessaoErp m_sessao;
     QString m_unidade;
     bool m_logGravado = false;
+    QString m_erroAbertura;
     bool m_recusaOutraEstacao = false;
     std::vector<std::unique_ptr<TTabelaErp>> m_tabelas;
 

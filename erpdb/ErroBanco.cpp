@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include "erpdb/Catalogo.h"
+
 bool EDBEngineError::EhConflitoDeTrava() const
 {
     for (int c : m_codigos)
@@ -134,12 +136,37 @@ EDBEngineError dePostgres(const QSqlError &erro, const QString &contexto)
     // repeated, the parameters' names are enough to find it.
     if (contexto.startsWith(QLatin1String("conectar")))
         detalhe.replace(QRegularExpression(QStringLiteral("\"[^\"]*\"")), QStringLiteral("\"…\""));
+    if (contexto.startsWith(QLatin1String("conectar")) && detalhe.contains(QLatin1String("SSL"), Qt::CaseInsensitive))
+        return EDBEngineError(QStringLiteral("Não foi possível %1: a conexão segura (SSL) pedida em sslmode não foi aceita; o servidor "
+                                             "não oferece SSL ou o certificado não confere. Use sslmode=prefer, ou habilite ssl no "
+                                             "servidor (ssl = on no postgresql.conf). (%2)")
+                                  .arg(contexto, detalhe),
+                              {CodigoErroBanco::NotOpen});
     if (contexto.startsWith(QLatin1String("conectar")))
         return EDBEngineError(QStringLiteral("Não foi possível %1: o servidor recusou a conexão ou não respondeu (confira endereço, "
                                              "porta, banco e usuário na configuração, e a senha em PGPASSWORD ou ~/.pgpass). (%2)")
                                   .arg(contexto, detalhe),
                               {CodigoErroBanco::NotOpen});
     return monta(codigoDePostgres(erro.nativeErrorCode(), detalhe), detalhe, contexto);
+}
+
+EDBEngineError conexaoPerdida(const QString &contexto)
+{
+    return monta(CodigoErroBanco::ConexaoPerdida, QString(), contexto);
+}
+
+EDBEngineError semPrivilegio(const QString &detalhe, const QString &papel, const QString &contexto)
+{
+    QStringList esquemas;
+    for (const QString &alias : CatalogoEsquema::aliases())
+        esquemas << alias.toLower();
+    const QString lista = esquemas.join(QStringLiteral(", "));
+    const QString quem = papel.isEmpty() ? QStringLiteral("da conexão") : papel;
+    return EDBEngineError(QStringLiteral("Não foi possível %1: o papel %2 do servidor PostgreSQL não tem permissão (%3). Como dono do "
+                                         "banco do ERP, conceda: GRANT USAGE ON SCHEMA %4 TO %2; GRANT SELECT, INSERT, UPDATE, DELETE "
+                                         "ON ALL TABLES IN SCHEMA %4 TO %2; GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA %4 TO %2;")
+                              .arg(contexto, quem, detalhe.section(u'\n', 0, 0).remove(QStringLiteral("ERROR:")).trimmed(), lista),
+                          {CodigoErroBanco::ReadOnly});
 }
 
 EDBEngineError ocupado(const QString &contexto)

@@ -57,6 +57,10 @@ EDBEngineError deSqlite(const QSqlError &erro, const QString &contexto);
 // The engine code of a PostgreSQL error (its SQLSTATE in QSqlError::nativeErrorCode).
 int codigoDePostgres(const QString &sqlstate, const QString &texto);
 EDBEngineError dePostgres(const QSqlError &erro, const QString &contexto);
+// The connection to the server was lost while doing `contexto`.
+EDBEngineError conexaoPerdida(const QString &contexto);
+// The server refused for want of a privilege: names the role and the grants it needs.
+EDBEngineError semPrivilegio(const QString &detalhe, const QString &papel, const QString &contexto);
 // Another station's write outlasted the wait.
 EDBEngineError ocupado(const QString &contexto);
 // A drive folder holding an ERP in the old layout (one file per module), which is not opened.

@@ -62,21 +62,72 @@ void TSessaoErp::abrePostgres(const QString &conexao)
     ++m_geracao;
 }
 
+namespace {
+TSessaoErp::OrigemErp &origem()
+{
+    static TSessaoErp::OrigemErp o;
+    return o;
+}
+}
+
+void TSessaoErp::defineOrigem(const OrigemErp &o)
+{
+    origem() = o;
+}
+
+QString TSessaoErp::conexaoEscolhida()
+{
+    const OrigemErp &o = origem();
+    if (o.tipo == OrigemErp::Tipo::Servidor)
+        return o.conexao;
+    if (o.tipo == OrigemErp::Tipo::Embutida)
+        return {};
+    QString c = qEnvironmentVariable("LUMEXO_ERP_CONEXAO");
+    if (!c.trimmed().isEmpty())
+        return c;
+    // The INI given decides when it says which store; otherwise the program's INI does.
+    const bool doDado = !o.arquivoIni.isEmpty() && !LeIni(QStringLiteral("ERP"), QStringLiteral("BANCO"), QString(), o.arquivoIni).trimmed().isEmpty();
+    const auto le = [&](const QString &chave) {
+        return doDado ? LeIni(QStringLiteral("ERP"), chave, QString(), o.arquivoIni) : LeConfiguracao(QStringLiteral("ERP"), chave, QString());
+    };
+    if (le(QStringLiteral("BANCO")).trimmed().compare(QLatin1String("postgresql"), Qt::CaseInsensitive) != 0)
+        return {};
+    c = le(QStringLiteral("CONEXAO"));
+    if (c.trimmed().isEmpty())
+        throw EDBEngineError(QStringLiteral("A configuração [ERP] pede BANCO=postgresql, mas não diz a CONEXAO (host=… dbname=… user=…)."),
+                             {CodigoErroBanco::NotOpen});
+    return c;
+}
+
 void TSessaoErp::abreConfigurado(const QString &pastaUnidade, const QString &conexao)
 {
-    QString c = conexao;
-    if (c.isEmpty())
-        c = qEnvironmentVariable("LUMEXO_ERP_CONEXAO");
-    if (c.isEmpty() && LeConfiguracao(QStringLiteral("ERP"), QStringLiteral("BANCO"), QString()).trimmed().compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0) {
-        c = LeConfiguracao(QStringLiteral("ERP"), QStringLiteral("CONEXAO"), QString());
-        if (c.trimmed().isEmpty())
-            throw EDBEngineError(QStringLiteral("A configuração [ERP] pede BANCO=postgresql, mas não diz a CONEXAO (host=… dbname=… user=…)."),
-                                 {CodigoErroBanco::NotOpen});
-    }
+    const QString c = conexao.trimmed().isEmpty() ? conexaoEscolhida() : conexao;
+    m_origemPasta = pastaUnidade;
+    m_origemConexao = c;
     if (c.trimmed().isEmpty())
         abre(pastaUnidade);
     else
         abrePostgres(c);
+}
+
+bool TSessaoErp::conexaoPerdida() const
+{
+    return m_ativa && m_servidor && m_backend && m_backend->conexaoPerdida();
+}
+
+void TSessaoErp::reabre()
+{
+    if (m_transacoes > 0)
+        throw EDBEngineError(QStringLiteral("A conexão com o ERP não pode ser refeita no meio de uma transação."), {CodigoErroBanco::NotOpen});
+    const QString pasta = m_origemPasta, c = m_origemConexao;
+    const QStringList senhas = m_senhas;
+    if (c.trimmed().isEmpty())
+        abre(pasta);
+    else
+        abrePostgres(c);
+    m_origemPasta = pasta;
+    m_origemConexao = c;
+    m_senhas = senhas;
 }
 
 std::shared_ptr<ComandoBanco> TSessaoErp::prepara(ConexaoErp conexao, const QString &sql)

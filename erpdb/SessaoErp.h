@@ -33,10 +33,31 @@ public:
     // password comes from PGPASSWORD or ~/.pgpass). Throws EDBEngineError with a Portuguese
     // message that never carries a password.
     void abrePostgres(const QString &conexao);
-    // Opens the session as the program's settings say: section [ERP] BANCO=sqlite|postgresql and
-    // CONEXAO=… (LUMEXO_ERP_CONEXAO in the environment, or `conexao` when given, wins), else the
-    // embedded ERP of the drive folder.
+    // Opens the session on the ERP of the command line (defineOrigem) or, when none was named, as
+    // the settings say: section [ERP] BANCO=sqlite|postgresql and CONEXAO=… (LUMEXO_ERP_CONEXAO in
+    // the environment wins), else the embedded ERP of the drive folder. `conexao`, when given, wins
+    // over everything.
     void abreConfigurado(const QString &pastaUnidade, const QString &conexao = {});
+
+    // The ERP a command line named: it wins over the environment and every INI, so a command never
+    // opens another ERP than the one it was given.
+    struct OrigemErp {
+        enum class Tipo { Configurada, Embutida, Servidor };
+        Tipo tipo = Tipo::Configurada;
+        QString conexao;    // Servidor: the connection string
+        QString arquivoIni; // Configurada: the INI whose [ERP] section decides (empty: the program's)
+    };
+    static void defineOrigem(const OrigemErp &origem);
+    // The server the ERP of this process lives on (command line, environment, then settings);
+    // empty for the embedded ERP. Throws EDBEngineError when the settings ask for a server
+    // without naming it.
+    static QString conexaoEscolhida();
+    // Why the data store is not available (empty when it is).
+    const QString &motivoIndisponivel() const { return m_indisponivel; }
+    // True when the server connection of the data is gone (server restarted, network down).
+    bool conexaoPerdida() const;
+    // Opens the session again on the same ERP (after a lost connection); throws EDBEngineError.
+    void reabre();
     // True when the session works on a PostgreSQL server.
     bool ehServidor() const { return m_servidor; }
     // Rolls back an open transaction, drops the connections and releases every lock of the session.
@@ -147,6 +168,7 @@ private:
     QString m_pastaUnidade;
     bool m_ativa = false;
     bool m_servidor = false;
+    QString m_origemPasta, m_origemConexao; // what abreConfigurado opened (for reabre)
     QString m_indisponivel; // why the data store is not available (empty when it is)
     QStringList m_senhas;
     QHash<QString, std::shared_ptr<TabelaEsquema>> m_estruturas;

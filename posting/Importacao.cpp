@@ -122,11 +122,13 @@ TResultadoImportacao TImportacao::actImportaExecute()
     std::exception_ptr falha;
     std::optional<TResultadoImportacao::Situacao> desistencia;
     QString motivo;
+    bool confirmando = false;
     try {
         TTransacaoErp transacao(m_dm.Sessao());
         verificaDuplicata();
         posta();
         PerfilPostagem::Medida medida(PerfilPostagem::Confirmacao);
+        confirmando = true;
         transacao.commit();
     } catch (const ENotaExistente &e) {
         desistencia = TResultadoImportacao::Situacao::Recusado;
@@ -139,6 +141,18 @@ TResultadoImportacao TImportacao::actImportaExecute()
         if (e.Tem(CodigoErroBanco::Locked)) {
             desistencia = TResultadoImportacao::Situacao::Erro;
             motivo = e.Message() + QStringLiteral(" A nota não foi importada, nada dela foi gravado e o arquivo continua na pasta.");
+        } else if (e.Tem(CodigoErroBanco::ConexaoPerdida)) {
+            // The server undoes an open transaction whose connection dropped; only a drop during the
+            // commit leaves its outcome unknown.
+            falha = std::make_exception_ptr(EDBEngineError(
+                confirmando ? QStringLiteral("Conexão com o servidor perdida durante a confirmação da nota %1: não é possível saber se ela "
+                                             "foi gravada. Rode o lote de novo quando o servidor voltar: se a nota foi gravada, ela será "
+                                             "recusada como já existente no sistema; se não, será importada.")
+                                  .arg(m_numero)
+                            : QStringLiteral("Conexão com o servidor perdida: a nota %1 não foi gravada (nada dela ficou no ERP) e o "
+                                             "arquivo continua na pasta.")
+                                  .arg(m_numero),
+                {CodigoErroBanco::ConexaoPerdida}));
         } else {
             falha = std::current_exception();
         }

@@ -358,6 +358,8 @@ TCarregaArquivos::TInicioLote TCarregaArquivos::ExecutaLote(const TOpcoesLote &o
             if (observador)
                 observador->ArquivoConcluido(caminho, resultado);
         } catch (const std::exception &erro) {
+            // The log ends the file with what became of it, after whatever its steps logged.
+            Log().Texto().Erro(mensagemDe(erro));
             if (opcoes.Seco)
                 fechaTabelas();
             // The batch ends here; the file is reported with what it staged so far.

@@ -262,6 +262,9 @@ bool TRelatorioLote::GravaJson(QIODevice &saida) const
     QByteArray r = primeiro ? "]" : "\n]";
     r += ",\n\"resumo\": {\"total\": " + QByteArray::number(t.Total) + ", \"importados\": " + QByteArray::number(t.Importados)
         + ", \"preparados\": " + QByteArray::number(t.Preparados) + ", \"recusados\": " + QByteArray::number(t.Recusados)
-        + ", \"erros\": " + QByteArray::number(t.Erros) + ", \"nao_arquivados\": " + QByteArray::number(t.NaoArquivados) + "}}\n";
+        + ", \"erros\": " + QByteArray::number(t.Erros) + ", \"nao_arquivados\": " + QByteArray::number(t.NaoArquivados) + "}";
+    if (!Erro.isEmpty())
+        r += ",\n\"erro\": " + TextoJson(Erro);
+    r += "}\n";
     return ok && saida.write(r) == r.size();
 }

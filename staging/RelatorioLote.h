@@ -54,6 +54,8 @@ public:
     QByteArray Json() const;
     // The same JSON written piece by piece; false when the device refused a write.
     bool GravaJson(QIODevice &saida) const;
+    // Why the batch stopped before its end (the ERP could not be opened, say); empty otherwise.
+    QString Erro;
 
     // The rows of a dataset as a JSON array of objects keyed by field name: text as a string ("" when
     // empty), numbers as numbers (0 when empty), dates "yyyy-mm-dd" or null, Booleans true/false.

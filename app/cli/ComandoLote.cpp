@@ -171,19 +171,22 @@ int ComandoLote(const QStringList &args)
         return 2;
     }
 
-    UnidadeErp unidade;
-    if (!unidade.prepara(a.drive, a.conexao, err))
-        return 2;
-    const QString letra = unidade.letra;
     const QString ini = a.ini.isEmpty() ? PastaPrograma() + ArquivoConfiguracao : QFileInfo(a.ini).absoluteFilePath();
     if (!a.ini.isEmpty() && !QFileInfo(ini).isFile()) {
         err << "Arquivo de configuração não encontrado: " << QDir::toNativeSeparators(ini) << "\n";
         return 2;
     }
+    UnidadeErp unidade;
+    if (!unidade.prepara(a.drive, a.conexao, err, a.ini.isEmpty() ? QString() : ini))
+        return 2;
+    const QString letra = unidade.letra;
     if (!a.pasta.isEmpty() && !QFileInfo(CaminhosErp::caminhoLocal(a.pasta)).isDir()) {
         err << "Pasta de NF-e não encontrada: " << QDir::toNativeSeparators(a.pasta) << "\n";
         return 2;
     }
+    // Which ERP this batch writes to, before anything is written.
+    err << unidade.descricao() << "\n";
+    err.flush();
 
     UiPortTerminal ui(UiPortTerminal::RespostaConfirmacao::Nao, stderr, false);
     UiPort::define(&ui);
@@ -199,8 +202,25 @@ int ComandoLote(const QStringList &args)
     } restaura;
 
     TDM_BDE dm({letra});
-    if (!unidade.confere(dm, a.conexao, err))
-        return 2;
+    {
+        QString motivo;
+        QTextStream texto(&motivo);
+        if (!unidade.confere(dm, texto)) {
+            texto.flush();
+            err << motivo;
+            // The report and the log say why nothing was imported.
+            TRelatorioLote relatorio;
+            relatorio.Erro = unidade.descricao() + QStringLiteral(": ") + (dm.ErroAbertura().isEmpty() ? motivo.trimmed() : dm.ErroAbertura());
+            gravaRelatorio(a.json, relatorio, err);
+            Log().Texto().Erro(relatorio.Erro);
+            try {
+                Log().Salvar();
+            } catch (const ELumexo &e) {
+                err << e.Message() << "\n";
+            }
+            return 2;
+        }
+    }
 
     TPreparacao preparacao(&ui);
     preparacao.Estado.ArquivoConfiguracao = ini;
@@ -222,9 +242,10 @@ int ComandoLote(const QStringList &args)
         inicio = comandos.ExecutaLote({a.pasta, a.arquivos, a.seco}, &observador);
     } catch (const std::exception &e) {
         observador.apaga();
-        gravaRelatorio(a.json, relatorio, err);
         const auto *l = dynamic_cast<const ELumexo *>(&e);
-        err << "Lote interrompido: " << (l ? l->Message() : QString::fromUtf8(e.what())) << "\n";
+        relatorio.Erro = l ? l->Message() : QString::fromUtf8(e.what());
+        gravaRelatorio(a.json, relatorio, err);
+        err << "Lote interrompido: " << relatorio.Erro << "\n";
         return 1;
     }
     observador.apaga();
@@ -255,9 +276,12 @@ int ComandoLote(const QStringList &args)
             err << " - " << QString(e.Motivo).replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
         err << "\n";
     });
-    if (antes)
+    if (antes) {
+        // Counted on the ERP, not on this batch: another station's postings meanwhile are in it.
+        err << "Diferença nas contagens do ERP entre o início e o fim do lote (inclui o que outras estações gravaram nesse tempo):\n";
         for (const QString &linha : TResumoErp::Le(dm.Sessao()).Diferenca(*antes))
             err << linha << "\n";
+    }
     const TRelatorioLote::Resumo t = relatorio.Totais();
     err << "Lote: " << t.Total << " arquivo(s), " << t.Importados << " importado(s), " << t.Preparados << " preparado(s), "
         << t.Recusados << " recusado(s), " << t.Erros << " com erro";

@@ -103,6 +103,8 @@ int ComandoNota(const QStringList &args)
     if (!unidade.prepara(a.drive, a.conexao, err))
         return 2;
     const QString letra = unidade.letra;
+    err << unidade.descricao() << "\n";
+    err.flush();
 
     UiPortTerminal ui(UiPortTerminal::RespostaConfirmacao::Nao, stderr, false);
     UiPort::define(&ui);
@@ -118,7 +120,7 @@ int ComandoNota(const QStringList &args)
     } restaura;
 
     TDM_BDE dm({letra});
-    if (!unidade.confere(dm, a.conexao, err))
+    if (!unidade.confere(dm, err))
         return 2;
 
     TResultadoExclusao r;

@@ -6,23 +6,33 @@
 #include <QTextStream>
 
 #include "core/Erro.h"
+#include "erpdb/BackendPostgres.h"
 #include "erpdb/CaminhosErp.h"
 #include "erpdb/Catalogo.h"
 #include "erpdb/DM_BDE.h"
-#include "erpdb/BackendPostgres.h"
 
-bool UnidadeErp::prepara(const QString &drive, const QString &conexao, QTextStream &err)
+bool UnidadeErp::prepara(const QString &drive, const QString &conexaoDada, QTextStream &err, const QString &ini)
 {
     letra = drive.isEmpty() ? QStringLiteral("V") : drive;
-    if (!conexao.isEmpty()) {
-        try {
+    TSessaoErp::OrigemErp origem;
+    if (!conexaoDada.isEmpty()) {
+        origem.tipo = TSessaoErp::OrigemErp::Tipo::Servidor;
+        origem.conexao = conexaoDada;
+    } else if (!drive.isEmpty()) {
+        origem.tipo = TSessaoErp::OrigemErp::Tipo::Embutida;
+    } else {
+        origem.arquivoIni = ini;
+    }
+    TSessaoErp::defineOrigem(origem);
+    try {
+        conexao = TSessaoErp::conexaoEscolhida();
+        if (!conexao.isEmpty())
             ConexaoPostgres::le(conexao);
-        } catch (const ELumexo &e) {
-            err << e.Message() << "\n";
-            return false;
-        }
-        // The data module opens the server named here instead of the drive's embedded ERP.
-        qputenv("LUMEXO_ERP_CONEXAO", conexao.toUtf8());
+    } catch (const ELumexo &e) {
+        err << e.Message() << "\n";
+        return false;
+    }
+    if (!conexao.isEmpty()) {
         if (!CaminhosErp::unidadeExiste(QLatin1Char('V'))) {
             vazia.emplace();
             if (!vazia->isValid()) {
@@ -31,6 +41,7 @@ bool UnidadeErp::prepara(const QString &drive, const QString &conexao, QTextStre
             }
             qputenv("LUMEXO_DRIVE_V", QFile::encodeName(vazia->path()));
         }
+        letra = QStringLiteral("V");
     } else if (!(letra.size() == 1 && letra.at(0).isLetter())) {
         const QString pasta = QFileInfo(drive).absoluteFilePath();
         if (!QFileInfo(pasta).isDir()) {
@@ -43,7 +54,14 @@ bool UnidadeErp::prepara(const QString &drive, const QString &conexao, QTextStre
     return true;
 }
 
-bool UnidadeErp::confere(TDM_BDE &dm, const QString &conexao, QTextStream &err) const
+QString UnidadeErp::descricao() const
+{
+    if (!conexao.isEmpty())
+        return QStringLiteral("ERP: ") + ConexaoPostgres::le(conexao).descricao();
+    return QStringLiteral("ERP: pasta %1 (unidade %2)").arg(QDir::toNativeSeparators(CaminhosErp::pastaDaUnidade(letra.at(0))), letra);
+}
+
+bool UnidadeErp::confere(TDM_BDE &dm, QTextStream &err) const
 {
     bool completo = dm.Sessao().ativa();
     for (const QString &alias : CatalogoEsquema::aliases())
@@ -51,8 +69,12 @@ bool UnidadeErp::confere(TDM_BDE &dm, const QString &conexao, QTextStream &err) 
     if (completo)
         return true;
     if (!conexao.isEmpty()) {
-        err << "Não foi possível abrir o ERP no servidor (" << ConexaoPostgres::le(conexao).descricao()
-            << "); a mensagem acima diz por quê.\n";
+        if (dm.Sessao().ativa() && !dm.Sessao().motivoIndisponivel().isEmpty())
+            err << "O ERP não pode ser usado: " << dm.Sessao().motivoIndisponivel()
+                << (dm.Sessao().motivoIndisponivel().endsWith(u';') || dm.Sessao().motivoIndisponivel().endsWith(u'.') ? "" : ".") << "\n";
+        else
+            err << "Não foi possível abrir o ERP no servidor (" << ConexaoPostgres::le(conexao).descricao()
+                << "); a mensagem acima diz por quê.\n";
         return false;
     }
     QString motivo;

@@ -1,4 +1,6 @@
 #include <QCoreApplication>
+
+#include "core/AvisosDriver.h"
 #include <QGuiApplication>
 #include <QStringList>
 #include <QTextStream>
@@ -80,6 +82,7 @@ int ajudaDoComando(const Comando &c, QTextStream &out)
 
 int main(int argc, char *argv[])
 {
+    InstalaFiltroAvisosDriver();
     // The DANFE measures and draws text, which takes the GUI application; it needs no display.
     std::unique_ptr<QCoreApplication> aplicacao;
     if (argc > 1 && qstrcmp(argv[1], "danfe") == 0) {

@@ -2,6 +2,7 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include "core/AvisosDriver.h"
 #include "core/Log.h"
 #include "core/UiPort.h"
 #include "app/gui/PassosAtivacaoErp.h"
@@ -12,6 +13,7 @@
 
 int main(int argc, char *argv[])
 {
+    InstalaFiltroAvisosDriver();
     TAplicacaoLumexo app(argc, argv);
     const QStringList argumentos = app.arguments().mid(1);
 

@@ -5,6 +5,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDockWidget>
 #include <QHash>
 #include <QEventLoop>
@@ -222,6 +223,8 @@ void TfrmLumexoVenda::executa(const std::function<void()> &comando)
         return;
     }
     GuardaOcupado guarda(*this);
+    if (!garanteConexaoErp())
+        return;
     try {
         comando();
     } catch (const std::exception &e) {
@@ -230,6 +233,27 @@ void TfrmLumexoVenda::executa(const std::function<void()> &comando)
         // ELumexo's what() is its message in UTF-8: one branch serves every error.
         TAplicacaoLumexo::RegistraExcecao(QString::fromUtf8(e.what()));
         avisa(QString::fromUtf8(e.what()));
+    }
+}
+
+bool TfrmLumexoVenda::garanteConexaoErp()
+{
+    // A server restarted since the last command: connect again before the command reads or posts.
+    if (!DM_BDE)
+        return true;
+    TSessaoErp &sessao = DM_BDE->Sessao();
+    if (!sessao.conexaoPerdida())
+        return true;
+    try {
+        sessao.reabre();
+        Log().Texto().Atencao(QStringLiteral("A conexão com o servidor do ERP tinha caído e foi refeita."));
+        return true;
+    } catch (const ELumexo &e) {
+        TMensagens::MSG_Erro(QStringLiteral("A conexão com o servidor do ERP foi perdida e não pôde ser refeita: %1\r\nNada foi "
+                                            "carregado nem importado. Confira o servidor e tente de novo; se não voltar, feche e abra o "
+                                            "programa.")
+                                 .arg(e.Message()));
+        return false;
     }
 }
 
@@ -412,8 +436,16 @@ void TfrmLumexoVenda::criaBarraStatus()
     // Hints go to their own panel so the version and the working folder never disappear.
     lbDica = new QLabel(barra);
     lbDica->setObjectName(QStringLiteral("lbDica"));
+    // Which ERP this window writes to, as the command line says it: never a secret.
+    lbErp = new QLabel(barra);
+    lbErp->setObjectName(QStringLiteral("lbErp"));
+    if (DM_BDE && DM_BDE->Sessao().ehServidor())
+        lbErp->setText(QStringLiteral("ERP: ") + DM_BDE->Sessao().pastaUnidade());
+    else if (DM_BDE && DM_BDE->Sessao().ativa())
+        lbErp->setText(QStringLiteral("ERP: pasta ") + QDir::toNativeSeparators(DM_BDE->Sessao().pastaUnidade()));
     barra->addWidget(lbVersao);
     barra->addWidget(lbDirTrab);
+    barra->addWidget(lbErp);
     barra->addWidget(pbProgresso, 1);
     barra->addWidget(lbDica, 1);
 }

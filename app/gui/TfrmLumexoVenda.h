@@ -125,6 +125,8 @@ private:
     void aplicaOcupado();
     void saiDeOperacao();
     // A short notice where the person is looking: the status bar's hint panel.
+    // False (after saying so) when the ERP's server connection is gone and cannot be made again.
+    bool garanteConexaoErp();
     void avisa(const QString &texto);
     void falhaAtivacao(int passo, const QString &mensagem);
     void pausa(int ms);
@@ -172,6 +174,7 @@ private:
     QLabel *lbDirTrab = nullptr;
     QProgressBar *pbProgresso = nullptr;
     QLabel *lbDica = nullptr;
+    QLabel *lbErp = nullptr; // the ERP the window opened (folder, or database@server)
     PaginasNota *FPaginas = nullptr;
     AcoesNota *FAcoes = nullptr;
     QPointer<TDataSetMemoria> FNotaC;

@@ -17,14 +17,15 @@ ProcessoLumexo::ProcessoLumexo(const QStringList &args, const Opcoes &opcoes)
     m_p.setProcessEnvironment(amb);
     if (!opcoes.pasta.isEmpty())
         m_p.setWorkingDirectory(opcoes.pasta);
+    const QString exe = opcoes.programa.isEmpty() ? programa() : opcoes.programa;
     if (opcoes.prefixo.isEmpty()) {
-        m_p.start(programa(), args);
+        m_p.start(exe, args);
     } else {
         // The arguments reach the program as they are: each one quoted for the shell.
         QStringList citados;
         for (QString a : args)
             citados << u'\'' + a.replace(u'\'', QStringLiteral("'\\''")) + u'\'';
-        m_p.start(QStringLiteral("bash"), {QStringLiteral("-c"), opcoes.prefixo + QStringLiteral("; exec '") + programa()
+        m_p.start(QStringLiteral("bash"), {QStringLiteral("-c"), opcoes.prefixo + QStringLiteral("; exec '") + exe
                                                                      + QStringLiteral("' ") + citados.join(u' ')});
     }
     EXPECT_TRUE(m_p.waitForStarted()) << m_comando.toStdString() << ": " << m_p.errorString().toStdString();

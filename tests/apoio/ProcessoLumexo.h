@@ -13,6 +13,7 @@ public:
         QString pasta;                  // working folder (empty: the test's)
         QMap<QString, QString> ambiente; // variables added to the environment
         QString prefixo;                // shell commands run before the program (limits, traps)
+        QString programa;               // another copy of the program (empty: the build's)
     };
     struct Execucao {
         int status = -1; // the exit code; -1 when the process did not end normally

@@ -64,6 +64,18 @@ TEST_F(ModuloDados, UnidadeAusenteMostraAMensagemENaoAbreASessao)
         UiPortRoteirizada registro;
         UiPort::define(&registro);
         TSys sys;
+        if (ErpServidorTeste::ativo()) {
+            // An ERP on a server needs no drive folder: the station opens it, and no folder is made.
+            {
+                TDM_BDE dm(c.argumentos, sys);
+                EXPECT_FALSE(sys.Fechar);
+                EXPECT_TRUE(dm.Sessao().ativa());
+                EXPECT_EQ(registro.textosMensagens(), QStringList());
+            }
+            EXPECT_FALSE(QFileInfo::exists(m_dir.path() + QStringLiteral("/nao-existe")));
+            UiPort::define(&ui);
+            continue;
+        }
         {
             TDM_BDE dm(c.argumentos, sys);
             EXPECT_TRUE(sys.Fechar);
