@@ -171,9 +171,12 @@ void TSessaoErp::iniciaTransacao()
         throw EDBEngineError(QStringLiteral("Banco de dados do ERP indisponível: a sessão não foi aberta."), {CodigoErroBanco::NotOpen});
     if (!m_indisponivel.isEmpty())
         throw EDBEngineError(QStringLiteral("Banco de dados do ERP indisponível: %1").arg(m_indisponivel), {CodigoErroBanco::NotOpen});
-    if (m_transacoes == 0)
+    if (m_transacoes == 0) {
         m_backend->iniciaTransacao();
-    else
+        ++m_serieTransacao;
+        m_exclusiva = m_backend->transacaoExcluiEscritores();
+        travas().aoIniciarTransacao();
+    } else
         m_backend->criaSavepoint(nomeSavepoint(m_transacoes));
     ++m_transacoes;
 }

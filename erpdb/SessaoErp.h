@@ -102,6 +102,13 @@ public:
     int geracao() const { return m_geracao; }
     // Depth of open transactions (TTransacaoErp); 0 means autocommit.
     int profundidadeTransacao() const { return m_transacoes; }
+    // The running write transaction when it keeps every other station from writing (numbered
+    // anew each time one begins); 0 outside one or where the backend does not exclude writers.
+    qint64 transacaoExclusiva() const { return m_transacoes > 0 && m_exclusiva ? m_serieTransacao : 0; }
+    // Writes of this session's cursors to a table (keyed by its layout): a cursor's row read
+    // before the last of them may be stale.
+    int escritas(const void *tabela) const { return m_escritas.value(tabela); }
+    void contaEscrita(const void *tabela) { ++m_escritas[tabela]; }
 
     // Cursors register while open, so a rollback can reset them.
     void registraCursor(TTabelaErp *cursor) { m_cursores.insert(cursor); }
@@ -154,6 +161,9 @@ private:
     QSet<TTabelaErp *> m_cursores;
     int m_ultimoCursor = 0;
     int m_transacoes = 0;
+    qint64 m_serieTransacao = 0;
+    bool m_exclusiva = false;
+    QHash<const void *, int> m_escritas;
     int m_geracao = 0;
     std::vector<std::weak_ptr<ComandoBanco>> m_comandos;
 };
