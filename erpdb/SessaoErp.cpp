@@ -199,6 +199,7 @@ void TSessaoErp::desfazTransacao()
     if (m_transacoes <= 0)
         return;
     const int nivel = --m_transacoes;
+    ++m_serieTransacao; // rows read before the undone work may no longer be as read
     // Whatever the backend says, nothing of the undone work may stay in a cursor.
     struct Reinicia {
         TSessaoErp &s;

@@ -158,6 +158,9 @@ bool TTabelaErp::le(ComandoBanco &q)
     m_atual = std::move(l);
     m_lidaNaTransacao = m_sessao->transacaoExclusiva();
     m_escritasAoLer = m_lidaNaTransacao ? m_sessao->escritas(m_esquema) : 0;
+    m_memo = m_atual;
+    m_memoTransacao = m_lidaNaTransacao;
+    m_memoEscritas = m_escritasAoLer;
     return true;
 }
 
@@ -750,6 +753,24 @@ bool TTabelaErp::FindKey(const QVariantList &valores)
     if (valores.isEmpty() || valores.size() > m_colunasChave.size())
         throw ELumexo(QStringLiteral("FindKey na tabela %1: %2 valores para uma chave de %3 campos.")
                           .arg(m_tabela).arg(valores.size()).arg(m_colunasChave.size()));
+    if (valores.size() == m_colunasChave.size() && m_memoTransacao != 0 && m_memoTransacao == m_sessao->transacaoExclusiva()
+        && m_memoEscritas == m_sessao->escritas(m_esquema) && m_memo.chave.size() == valores.size()) {
+        bool mesma = true;
+        for (int k = 0; k < valores.size() && mesma; ++k) {
+            const QVariant bruto = ConversaoValores::paraBanco(m_esquema->colunas[m_colunasChave[k]], valores[k], false);
+            const QVariant &guardado = m_memo.chave[k];
+            mesma = !bruto.isNull() && bruto.metaType() == guardado.metaType() && bruto == guardado;
+        }
+        if (mesma) {
+            m_atual = m_memo;
+            m_lidaNaTransacao = m_memoTransacao;
+            m_escritasAoLer = m_memoEscritas;
+            m_temLinha = true;
+            m_primeiraPendente = false;
+            m_bof = m_eof = false;
+            return true;
+        }
+    }
     QStringList conds;
     QVariantList binds;
     for (int k = 0; k < valores.size(); ++k) {

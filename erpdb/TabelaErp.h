@@ -168,6 +168,11 @@ private:
     bool m_pendenteAnterior = false; // the same, before Append (Cancel restores it)
     qint64 m_lidaNaTransacao = 0;    // write transaction in which the current row was read (0: none)
     int m_escritasAoLer = 0;         // the session's writes to this table when it was read
+    // The last row read inside the running exclusive write transaction, kept across Close: a
+    // FindKey on its whole key finds it without a query while nothing wrote to the table.
+    Linha m_memo;
+    qint64 m_memoTransacao = 0;
+    int m_memoEscritas = 0;
     int m_geracaoConsultas = -1;
     QList<int> m_colunasChave;  // indexes of the key columns in the declared list
     QStringList m_identidade;   // quoted columns that identify a row (the key, or the hidden identity)
