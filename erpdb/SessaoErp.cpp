@@ -115,6 +115,7 @@ void TSessaoErp::fecha()
         c->AoFecharSessao();
     m_cursores.clear();
     m_transacoes = 0;
+    m_savepointsFeitos = 0;
     m_ativa = false;
     m_servidor = false;
     ++m_geracao;
@@ -176,9 +177,12 @@ void TSessaoErp::iniciaTransacao()
         ++m_serieTransacao;
         m_exclusiva = m_backend->transacaoExcluiEscritores();
         travas().aoIniciarTransacao();
-    } else
-        m_backend->criaSavepoint(nomeSavepoint(m_transacoes));
+    }
+    // A deeper level's savepoint waits for its first write (antesDeGravar), except where a failed
+    // read spoils the transaction too: there every level has its savepoint at once.
     ++m_transacoes;
+    if (m_transacoes > 1 && m_backend->erroAbortaTransacao())
+        criaSavepointsPendentes();
 }
 
 void TSessaoErp::confirmaTransacao()
@@ -188,8 +192,12 @@ void TSessaoErp::confirmaTransacao()
     if (m_transacoes == 1) {
         travas().confirmaELibera([this] { m_backend->confirmaTransacao(); });
         m_transacoes = 0;
+        m_savepointsFeitos = 0;
     } else {
-        m_backend->liberaSavepoint(nomeSavepoint(m_transacoes - 1));
+        if (m_savepointsFeitos >= m_transacoes - 1) {
+            m_backend->liberaSavepoint(nomeSavepoint(m_transacoes - 1));
+            m_savepointsFeitos = m_transacoes - 2;
+        }
         --m_transacoes;
     }
 }
@@ -214,10 +222,21 @@ void TSessaoErp::desfazTransacao()
             }
         }
     } reinicia{*this, nivel == 0};
-    if (nivel == 0)
+    if (nivel == 0) {
+        m_savepointsFeitos = 0;
         m_backend->desfazTransacao();
-    else
+    } else if (m_savepointsFeitos >= nivel) {
+        m_savepointsFeitos = nivel - 1;
         m_backend->desfazSavepoint(nomeSavepoint(nivel));
+    } // else nothing was written under it: nothing to undo in the store
+}
+
+void TSessaoErp::criaSavepointsPendentes()
+{
+    while (m_savepointsFeitos < m_transacoes - 1) {
+        m_backend->criaSavepoint(nomeSavepoint(m_savepointsFeitos + 1));
+        ++m_savepointsFeitos;
+    }
 }
 
 void TSessaoErp::reiniciaCursores()

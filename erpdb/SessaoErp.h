@@ -124,11 +124,20 @@ public:
     // Runs one statement the engine may refuse without spoiling the open transaction: on a
     // backend where a refused statement aborts the transaction it gets a savepoint of its own.
     // The cursors are left as they are (this is not a rollback of the caller's work).
+    // Every statement that writes to the data runs after this: the savepoints of the open levels
+    // are made when the first write under them comes (a level that writes nothing needs none).
+    void antesDeGravar()
+    {
+        if (m_savepointsFeitos < m_transacoes - 1)
+            criaSavepointsPendentes();
+    }
+
     template <typename F>
     auto protegido(F &&trabalho)
     {
         if (m_transacoes == 0 || !m_backend || !m_backend->erroAbortaTransacao())
             return trabalho();
+        antesDeGravar(); // the statement's own savepoint must nest inside the levels' ones
         const QString nome = QStringLiteral("sp_lumexo_comando");
         m_backend->criaSavepoint(nome);
         try {
@@ -148,6 +157,7 @@ public:
 
 private:
     void reiniciaCursores();
+    void criaSavepointsPendentes();
     QString nomeSavepoint(int nivel) const;
 
     std::unique_ptr<BackendErp> m_backend;
@@ -161,6 +171,7 @@ private:
     QSet<TTabelaErp *> m_cursores;
     int m_ultimoCursor = 0;
     int m_transacoes = 0;
+    int m_savepointsFeitos = 0; // levels 1..this have their savepoint in the store
     qint64 m_serieTransacao = 0;
     bool m_exclusiva = false;
     QHash<const void *, int> m_escritas;

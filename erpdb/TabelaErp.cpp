@@ -541,6 +541,7 @@ void TTabelaErp::Post()
             chave << brutos.last();
     }
     if (m_estado == TDataSetState::dsInsert) {
+        m_sessao->antesDeGravar();
         ComandoBanco &q = consulta(QStringLiteral("\x02I"), [this] { return m_sqlInsere; });
         for (int i = 0; i < n; ++i)
             q.liga(i, brutos[i]);
@@ -577,6 +578,7 @@ void TTabelaErp::Post()
                     mudadas << i;
                 chaveSql = QStringLiteral("\x02U*");
             }
+            m_sessao->antesDeGravar();
             ComandoBanco &q = consulta(chaveSql, [&] {
                 QStringList sets;
                 for (int i : std::as_const(mudadas))
@@ -644,6 +646,7 @@ void TTabelaErp::Delete()
         m_atual = m_anterior; // the lock is held already; pending changes are dropped
     else
         trava();
+    m_sessao->antesDeGravar();
     ComandoBanco &q = consulta(QStringLiteral("\x02E"), [this] { return m_sqlExclui; });
     for (int k = 0; k < m_atual.chave.size(); ++k)
         q.liga(k, m_atual.chave[k]);
