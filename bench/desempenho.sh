@@ -2,8 +2,8 @@
 # All the speed benchmarks side by side, each beside its yardstick in the same round:
 #   - batch posting (one transaction per invoice, and GRUPOS invoices per transaction) against the
 #     floor of the same rows, with CPU and statements per invoice and peak RSS, and `lote --seco`;
-#   - the same batch on PostgreSQL against the embedded one, when PG="host=… dbname=…" names a
-#     demonstration ERP on a server made with the same sizes;
+#   - the same batch on PostgreSQL against the embedded one, when PG="host=… dbname=…" names an
+#     empty ERP on a server (made by `lumexo erp criar --conexao`);
 #   - linear cost: 1,000 against 10,000 invoices, 20,000 against 200,000 products (LINEAR=1, slow);
 #   - the NF-e reader against a DOM parse of the same bytes (bench_nfe_read).
 #   bash bench/desempenho.sh [NOTAS] [ITENS] [PRODUTOS] [CLIENTES]

@@ -7,8 +7,8 @@
 # and where the posting's time goes (LUMEXO_PERFIL=1).
 #   bash bench/posting/lote_bench.sh [NOTAS] [ITENS] [PRODUTOS] [CLIENTES]
 # Environment: BUILD (build/), GRUPO (invoices per transaction, passed as --grupo when > 1),
-# SECO=1 also times `lote --seco` on a copy, PG="host=… dbname=…" posts the same batch into that
-# PostgreSQL ERP as well (it must be a demonstration ERP made with the same sizes).
+# SECO=1 also times `lote --seco` on a copy, PG="host=… dbname=…" (an empty ERP made by `lumexo erp
+# criar --conexao`) gets a copy of the same ERP and posts the same batch, beside the embedded one.
 # Needs a build with -DLUMEXO_BENCH=ON.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -76,6 +76,7 @@ fi
 if [ -n "${PG:-}" ]; then
   mkdir -p "$trabalho/pg"
   cp -a "$trabalho/antes/NFe" "$trabalho/pg/NFe"
+  "$LUMEXO" erp copiar "$trabalho/antes" "$PG" > /dev/null # the same ERP as the embedded batch's
   mede "$trabalho/pg.log" "$LUMEXO" lote --conexao "$PG" --ini "$trabalho/antes/TarvoLumexoVenda.ini" --pasta "$trabalho/pg/NFe" "${grupo_arg[@]}"
   taxa_pg=$(awk -v n="$NOTAS" -v s="$seg" 'BEGIN { printf "%.1f", n / s }')
   printf 'lumexo lote --conexao (PostgreSQL): %s notas/s; CPU %.2f ms/nota (cliente); razão PostgreSQL/embutido: %.2f\n' \
