@@ -156,7 +156,9 @@ bool TTabelaErp::le(ComandoBanco &q)
         l.chave << q.coluna(n + k);
     q.reinicia(); // never keep a read open: it would hold up the other stations' writers
     m_atual = std::move(l);
-    m_lidaNaTransacao = m_sessao->transacaoExclusiva();
+    // Only the data file is under the write transaction: the control tables are written by the
+    // other stations at any time.
+    m_lidaNaTransacao = m_conexao == ConexaoErp::Dados ? m_sessao->transacaoExclusiva() : 0;
     m_escritasAoLer = m_lidaNaTransacao ? m_sessao->escritas(m_esquema) : 0;
     m_memo = m_atual;
     m_memoTransacao = m_lidaNaTransacao;
