@@ -95,6 +95,9 @@ public:
     // True when a statement refused inside a transaction spoils the transaction (the caller then
     // wraps each refusable statement in its own savepoint).
     virtual bool erroAbortaTransacao() const = 0;
+    // True when the open transaction already keeps every other station from writing (the write
+    // lock is taken at its start): a row read inside it stays as read until it ends.
+    virtual bool transacaoExcluiEscritores() const { return false; }
 
     // The engine error of a failed call, with its Portuguese message.
     virtual EDBEngineError erro(const QSqlError &erro, const QString &contexto) const = 0;
@@ -120,6 +123,9 @@ public:
 
     virtual ~TravasErp() = default;
     virtual bool ativa() const = 0;
+    // The session's write transaction began (its end comes through confirmaELibera or
+    // liberaTransacao).
+    virtual void aoIniciarTransacao() {}
     virtual Resultado trava(const QString &alias, const QString &tabela, const QString &chave, int cursor) = 0;
     virtual void libera(const QString &alias, const QString &tabela, const QString &chave, int cursor) = 0;
     // Hands a cursor's lock to the open transaction.

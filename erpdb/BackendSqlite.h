@@ -39,6 +39,7 @@ public:
     void liberaSavepoint(const QString &nome) override;
     void desfazSavepoint(const QString &nome) override;
     bool erroAbortaTransacao() const override { return false; }
+    bool transacaoExcluiEscritores() const override { return true; } // BEGIN IMMEDIATE
 
     EDBEngineError erro(const QSqlError &erro, const QString &contexto) const override;
     QString tipoDeclarado(const ColunaEsquema &col) const override;

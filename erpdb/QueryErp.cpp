@@ -189,6 +189,8 @@ void TQueryErp::Open()
 
 int TQueryErp::ExecSQL()
 {
+    if (m_sessao)
+        m_sessao->antesDeGravar();
     executa(false);
     const int n = m_q->numRowsAffected();
     Close();

@@ -166,6 +166,7 @@ void TSessaoErp::fecha()
         c->AoFecharSessao();
     m_cursores.clear();
     m_transacoes = 0;
+    m_savepointsFeitos = 0;
     m_ativa = false;
     m_servidor = false;
     ++m_geracao;
@@ -222,11 +223,17 @@ void TSessaoErp::iniciaTransacao()
         throw EDBEngineError(QStringLiteral("Banco de dados do ERP indisponível: a sessão não foi aberta."), {CodigoErroBanco::NotOpen});
     if (!m_indisponivel.isEmpty())
         throw EDBEngineError(QStringLiteral("Banco de dados do ERP indisponível: %1").arg(m_indisponivel), {CodigoErroBanco::NotOpen});
-    if (m_transacoes == 0)
+    if (m_transacoes == 0) {
         m_backend->iniciaTransacao();
-    else
-        m_backend->criaSavepoint(nomeSavepoint(m_transacoes));
+        ++m_serieTransacao;
+        m_exclusiva = m_backend->transacaoExcluiEscritores();
+        travas().aoIniciarTransacao();
+    }
+    // A deeper level's savepoint waits for its first write (antesDeGravar), except where a failed
+    // read spoils the transaction too: there every level has its savepoint at once.
     ++m_transacoes;
+    if (m_transacoes > 1 && m_backend->erroAbortaTransacao())
+        criaSavepointsPendentes();
 }
 
 void TSessaoErp::confirmaTransacao()
@@ -236,8 +243,12 @@ void TSessaoErp::confirmaTransacao()
     if (m_transacoes == 1) {
         travas().confirmaELibera([this] { m_backend->confirmaTransacao(); });
         m_transacoes = 0;
+        m_savepointsFeitos = 0;
     } else {
-        m_backend->liberaSavepoint(nomeSavepoint(m_transacoes - 1));
+        if (m_savepointsFeitos >= m_transacoes - 1) {
+            m_backend->liberaSavepoint(nomeSavepoint(m_transacoes - 1));
+            m_savepointsFeitos = m_transacoes - 2;
+        }
         --m_transacoes;
     }
 }
@@ -247,6 +258,7 @@ void TSessaoErp::desfazTransacao()
     if (m_transacoes <= 0)
         return;
     const int nivel = --m_transacoes;
+    ++m_serieTransacao; // rows read before the undone work may no longer be as read
     // Whatever the backend says, nothing of the undone work may stay in a cursor.
     struct Reinicia {
         TSessaoErp &s;
@@ -261,10 +273,21 @@ void TSessaoErp::desfazTransacao()
             }
         }
     } reinicia{*this, nivel == 0};
-    if (nivel == 0)
+    if (nivel == 0) {
+        m_savepointsFeitos = 0;
         m_backend->desfazTransacao();
-    else
+    } else if (m_savepointsFeitos >= nivel) {
+        m_savepointsFeitos = nivel - 1;
         m_backend->desfazSavepoint(nomeSavepoint(nivel));
+    } // else nothing was written under it: nothing to undo in the store
+}
+
+void TSessaoErp::criaSavepointsPendentes()
+{
+    while (m_savepointsFeitos < m_transacoes - 1) {
+        m_backend->criaSavepoint(nomeSavepoint(m_savepointsFeitos + 1));
+        ++m_savepointsFeitos;
+    }
 }
 
 void TSessaoErp::reiniciaCursores()

@@ -123,6 +123,13 @@ public:
     int geracao() const { return m_geracao; }
     // Depth of open transactions (TTransacaoErp); 0 means autocommit.
     int profundidadeTransacao() const { return m_transacoes; }
+    // The running write transaction when it keeps every other station from writing (numbered
+    // anew each time one begins); 0 outside one or where the backend does not exclude writers.
+    qint64 transacaoExclusiva() const { return m_transacoes > 0 && m_exclusiva ? m_serieTransacao : 0; }
+    // Writes of this session's cursors to a table (keyed by its layout): a cursor's row read
+    // before the last of them may be stale.
+    int escritas(const void *tabela) const { return m_escritas.value(tabela); }
+    void contaEscrita(const void *tabela) { ++m_escritas[tabela]; }
 
     // Cursors register while open, so a rollback can reset them.
     void registraCursor(TTabelaErp *cursor) { m_cursores.insert(cursor); }
@@ -138,11 +145,20 @@ public:
     // Runs one statement the engine may refuse without spoiling the open transaction: on a
     // backend where a refused statement aborts the transaction it gets a savepoint of its own.
     // The cursors are left as they are (this is not a rollback of the caller's work).
+    // Every statement that writes to the data runs after this: the savepoints of the open levels
+    // are made when the first write under them comes (a level that writes nothing needs none).
+    void antesDeGravar()
+    {
+        if (m_savepointsFeitos < m_transacoes - 1)
+            criaSavepointsPendentes();
+    }
+
     template <typename F>
     auto protegido(F &&trabalho)
     {
         if (m_transacoes == 0 || !m_backend || !m_backend->erroAbortaTransacao())
             return trabalho();
+        antesDeGravar(); // the statement's own savepoint must nest inside the levels' ones
         const QString nome = QStringLiteral("sp_lumexo_comando");
         m_backend->criaSavepoint(nome);
         try {
@@ -162,6 +178,7 @@ public:
 
 private:
     void reiniciaCursores();
+    void criaSavepointsPendentes();
     QString nomeSavepoint(int nivel) const;
 
     std::unique_ptr<BackendErp> m_backend;
@@ -176,6 +193,10 @@ private:
     QSet<TTabelaErp *> m_cursores;
     int m_ultimoCursor = 0;
     int m_transacoes = 0;
+    int m_savepointsFeitos = 0; // levels 1..this have their savepoint in the store
+    qint64 m_serieTransacao = 0;
+    bool m_exclusiva = false;
+    QHash<const void *, int> m_escritas;
     int m_geracao = 0;
     std::vector<std::weak_ptr<ComandoBanco>> m_comandos;
 };

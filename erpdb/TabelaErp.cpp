@@ -45,6 +45,7 @@ void TTabelaErp::preparaTextos()
     for (const QString &id : m_identidade)
         ids << id + QStringLiteral(" = ?");
     const QString porIdentidade = ids.join(QStringLiteral(" AND "));
+    m_condicaoIdentidade = porIdentidade;
     m_sqlInsere = m_sessao->backend().textoInsercao(m_qualificada, cols, m_colunasChave.isEmpty());
     m_sqlAtualiza = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_qualificada, sets.join(QStringLiteral(", ")), porIdentidade);
     m_sqlExclui = QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_qualificada, porIdentidade);
@@ -87,19 +88,20 @@ int TTabelaErp::colunaOuErro(const QString &nome) const
     return i;
 }
 
-ComandoBanco &TTabelaErp::consulta(const QString &sql)
+template <typename F>
+ComandoBanco &TTabelaErp::consulta(const QString &chave, F &&texto)
 {
     if (m_geracaoConsultas != m_sessao->geracao()) {
         m_consultas.clear(); // statements of a closed connection
         m_geracaoConsultas = m_sessao->geracao();
     }
-    auto it = m_consultas.find(sql);
+    auto it = m_consultas.find(chave);
     if (it != m_consultas.end())
         return *it.value();
-    if (m_consultas.size() > 64)
+    if (m_consultas.size() > 256)
         m_consultas.clear();
-    auto q = m_sessao->prepara(m_conexao, sql);
-    m_consultas.insert(sql, q);
+    auto q = m_sessao->prepara(m_conexao, texto());
+    m_consultas.insert(chave, q);
     return *q;
 }
 
@@ -154,16 +156,25 @@ bool TTabelaErp::le(ComandoBanco &q)
         l.chave << q.coluna(n + k);
     q.reinicia(); // never keep a read open: it would hold up the other stations' writers
     m_atual = std::move(l);
+    // Only the data file is under the write transaction: the control tables are written by the
+    // other stations at any time.
+    m_lidaNaTransacao = m_conexao == ConexaoErp::Dados ? m_sessao->transacaoExclusiva() : 0;
+    m_escritasAoLer = m_lidaNaTransacao ? m_sessao->escritas(m_esquema) : 0;
+    m_memo = m_atual;
+    m_memoTransacao = m_lidaNaTransacao;
+    m_memoEscritas = m_escritasAoLer;
     return true;
 }
 
-bool TTabelaErp::carregaPrimeira(const QString &where, const QVariantList &binds, const QString &ordem)
+bool TTabelaErp::carregaPrimeira(const QString &where, const QVariantList &binds, bool desc)
 {
-    QString sql = m_sqlSelect;
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where;
-    sql += QStringLiteral(" ORDER BY ") + ordem + QStringLiteral(" LIMIT 1");
-    ComandoBanco &q = consulta(sql);
+    // Keyed by the condition alone: the column list and table are the same for every read.
+    ComandoBanco &q = consulta(where + (desc ? QLatin1String("\x01<") : QLatin1String("\x01>")), [&] {
+        QString sql = m_sqlSelect;
+        if (!where.isEmpty())
+            sql += QStringLiteral(" WHERE ") + where;
+        return sql + QStringLiteral(" ORDER BY ") + (desc ? m_ordemDesc : m_ordemAsc) + QStringLiteral(" LIMIT 1");
+    });
     for (int i = 0; i < binds.size(); ++i)
         q.liga(i, binds[i]);
     return le(q);
@@ -171,14 +182,26 @@ bool TTabelaErp::carregaPrimeira(const QString &where, const QVariantList &binds
 
 bool TTabelaErp::carregaPelaChave(const QVariantList &chave)
 {
-    QStringList conds;
-    for (const QString &id : m_identidade)
-        conds << id + QStringLiteral(" = ?");
-    return carregaPrimeira(conds.join(QStringLiteral(" AND ")), chave, m_ordemAsc);
+    return carregaPrimeira(m_condicaoIdentidade, chave, false);
+}
+
+void TTabelaErp::carregaPendente()
+{
+    m_primeiraPendente = false;
+    m_temLinha = carregaPrimeira(QString(), {}, false);
+    m_bof = true;
+    m_eof = !m_temLinha;
+}
+
+bool TTabelaErp::linhaAtualNaTransacao() const
+{
+    return m_lidaNaTransacao != 0 && m_lidaNaTransacao == m_sessao->transacaoExclusiva()
+        && m_escritasAoLer == m_sessao->escritas(m_esquema);
 }
 
 void TTabelaErp::posicionaNaChave(const QVariantList &chave)
 {
+    m_primeiraPendente = false;
     if (!carregaPelaChave(chave)) {
         m_temLinha = false;
         First();
@@ -207,12 +230,11 @@ void TTabelaErp::Open()
     m_registrado = true;
     m_estado = TDataSetState::dsBrowse;
     m_modoChave = false;
-    try {
-        First();
-    } catch (...) {
-        m_estado = TDataSetState::dsInactive;
-        throw;
-    }
+    // Positioned on the first row, read when something looks at it: most opens go to a key next.
+    m_temLinha = false;
+    m_eof = m_bof = true;
+    m_lidaNaTransacao = 0;
+    m_primeiraPendente = true;
 }
 
 void TTabelaErp::Close()
@@ -222,6 +244,7 @@ void TTabelaErp::Close()
     m_estado = TDataSetState::dsInactive;
     m_geracao = -1;
     m_modoChave = false;
+    m_primeiraPendente = false;
     m_temLinha = false;
     m_eof = m_bof = true;
     esqueceConsultas();
@@ -249,6 +272,7 @@ void TTabelaErp::DescartaAposDesfazer()
         return;
     m_estado = TDataSetState::dsBrowse;
     m_modoChave = false;
+    m_primeiraPendente = false;
     m_temLinha = false;
     m_temAnterior = false;
     m_eof = m_bof = true;
@@ -285,6 +309,7 @@ int TTabelaErp::FieldIndex(const QString &name) const
 QVariant TTabelaErp::Value(const QString &field) const
 {
     exigeAberta();
+    garantePrimeira();
     const int i = colunaOuErro(field);
     if (m_modoChave)
         return m_bufferChave.value(i);
@@ -327,7 +352,8 @@ void TTabelaErp::checaNavegacao()
 void TTabelaErp::First()
 {
     checaNavegacao();
-    m_temLinha = carregaPrimeira(QString(), {}, m_ordemAsc);
+    m_temLinha = carregaPrimeira(QString(), {}, false);
+    m_primeiraPendente = false;
     m_bof = true;
     m_eof = !m_temLinha;
 }
@@ -335,7 +361,8 @@ void TTabelaErp::First()
 void TTabelaErp::Last()
 {
     checaNavegacao();
-    m_temLinha = carregaPrimeira(QString(), {}, m_ordemDesc);
+    m_temLinha = carregaPrimeira(QString(), {}, true);
+    m_primeiraPendente = false;
     m_eof = true;
     m_bof = !m_temLinha;
 }
@@ -343,6 +370,7 @@ void TTabelaErp::Last()
 void TTabelaErp::Next()
 {
     checaNavegacao();
+    garantePrimeira();
     if (!m_temLinha) {
         m_eof = true;
         return;
@@ -350,7 +378,7 @@ void TTabelaErp::Next()
     QVariantList binds;
     const QString cond = condicaoChave(">", binds);
     const Linha guarda = m_atual;
-    if (carregaPrimeira(cond, binds, m_ordemAsc)) {
+    if (carregaPrimeira(cond, binds, false)) {
         m_bof = m_eof = false;
     } else {
         m_atual = guarda;
@@ -361,6 +389,7 @@ void TTabelaErp::Next()
 void TTabelaErp::Prior()
 {
     checaNavegacao();
+    garantePrimeira();
     if (!m_temLinha) {
         m_bof = true;
         return;
@@ -368,7 +397,7 @@ void TTabelaErp::Prior()
     QVariantList binds;
     const QString cond = condicaoChave("<", binds);
     const Linha guarda = m_atual;
-    if (carregaPrimeira(cond, binds, m_ordemDesc)) {
+    if (carregaPrimeira(cond, binds, true)) {
         m_bof = m_eof = false;
     } else {
         m_atual = guarda;
@@ -382,11 +411,13 @@ bool TTabelaErp::IsEmpty() const
         return true;
     if (m_estado == TDataSetState::dsInsert)
         return false;
+    garantePrimeira();
     return !m_temLinha;
 }
 
 QString TTabelaErp::ChaveTrava() const
 {
+    garantePrimeira();
     if (m_colunasChave.isEmpty())
         return QStringLiteral("#") + m_atual.chave.value(0).toString();
     QStringList partes;
@@ -423,6 +454,8 @@ void TTabelaErp::liberaTrava()
 void TTabelaErp::Append()
 {
     checaNavegacao();
+    m_pendenteAnterior = m_primeiraPendente;
+    m_primeiraPendente = false;
     m_anterior = m_atual;
     m_temAnterior = m_temLinha;
     Linha nova;
@@ -438,12 +471,20 @@ void TTabelaErp::Edit()
     m_modoChave = false;
     if (m_estado == TDataSetState::dsEdit || m_estado == TDataSetState::dsInsert)
         return;
+    garantePrimeira();
     if (!m_temLinha) {
         Append();
         return;
     }
     exigeSessaoValida();
     trava();
+    if (linhaAtualNaTransacao()) {
+        // Read in this write transaction and not written since: it is the row as stored.
+        m_anterior = m_atual;
+        m_temAnterior = true;
+        m_estado = TDataSetState::dsEdit;
+        return;
+    }
     // Re-read under the lock: the row as the other stations last saved it.
     const Linha guarda = m_atual;
     bool achou = false;
@@ -502,7 +543,8 @@ void TTabelaErp::Post()
             chave << brutos.last();
     }
     if (m_estado == TDataSetState::dsInsert) {
-        ComandoBanco &q = consulta(m_sqlInsere);
+        m_sessao->antesDeGravar();
+        ComandoBanco &q = consulta(QStringLiteral("\x02I"), [this] { return m_sqlInsere; });
         for (int i = 0; i < n; ++i)
             q.liga(i, brutos[i]);
         QVariant gerada;
@@ -517,24 +559,55 @@ void TTabelaErp::Post()
         if (m_colunasChave.isEmpty())
             chave = {gerada.isValid() ? gerada : QVariant(m_sessao->backend().ultimaIdentidade(m_conexao))};
     } else {
-        ComandoBanco &q = consulta(m_sqlAtualiza);
-        for (int i = 0; i < n; ++i)
-            q.liga(i, brutos[i]);
-        for (int k = 0; k < m_atual.chave.size(); ++k)
-            q.liga(n + k, m_atual.chave[k]);
-        try {
-            q.passo(QStringLiteral("gravar na tabela %1").arg(nomeAlvo()));
-        } catch (...) {
-            q.reinicia();
-            throw;
+        // Only the columns that changed since Edit are written: a narrower statement, and a column
+        // this cursor did not touch keeps what is stored.
+        QList<int> mudadas;
+        QString chaveSql(QStringLiteral("\x02U"));
+        for (int i = 0; i < n; ++i) {
+            const bool mudou = !m_temAnterior || i >= m_anterior.valores.size() || m_anterior.valores[i] != m_atual.valores[i]
+                || m_anterior.valores[i].metaType() != m_atual.valores[i].metaType();
+            if (mudou) {
+                mudadas << i;
+                chaveSql += QChar(ushort(i + 32));
+            }
         }
-        const int afetadas = q.alteradas();
-        q.reinicia();
-        if (afetadas == 0)
-            throw EDBEngineError(QStringLiteral("O registro da tabela %1 foi excluído por outro usuário.").arg(m_tabela),
-                                 {CodigoErroBanco::RegistroExcluido});
+        // Nothing changed in a row read inside this write transaction: there is nothing to write
+        // and the row cannot have gone meanwhile.
+        const bool nadaAGravar = mudadas.isEmpty() && linhaAtualNaTransacao();
+        if (!nadaAGravar) {
+            if (mudadas.isEmpty()) {
+                for (int i = 0; i < n; ++i)
+                    mudadas << i;
+                chaveSql = QStringLiteral("\x02U*");
+            }
+            m_sessao->antesDeGravar();
+            ComandoBanco &q = consulta(chaveSql, [&] {
+                QStringList sets;
+                for (int i : std::as_const(mudadas))
+                    sets << Dialeto::identificador(m_esquema->colunas[i].nome) + QStringLiteral(" = ?");
+                return QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_qualificada, sets.join(QStringLiteral(", ")), m_condicaoIdentidade);
+            });
+            int b = 0;
+            for (int i : std::as_const(mudadas))
+                q.liga(b++, brutos[i]);
+            for (int k = 0; k < m_atual.chave.size(); ++k)
+                q.liga(b + k, m_atual.chave[k]);
+            try {
+                q.passo(QStringLiteral("gravar na tabela %1").arg(nomeAlvo()));
+            } catch (...) {
+                q.reinicia();
+                throw;
+            }
+            const int afetadas = q.alteradas();
+            q.reinicia();
+            if (afetadas == 0)
+                throw EDBEngineError(QStringLiteral("O registro da tabela %1 foi excluído por outro usuário.").arg(m_tabela),
+                                     {CodigoErroBanco::RegistroExcluido});
+        }
         liberaTrava();
     }
+    m_sessao->contaEscrita(m_esquema);
+    m_lidaNaTransacao = 0; // as written, not as stored: the next Edit reads it back
     for (int i : m_colunasChave) // a blank key was stored as empty text or zero
         m_atual.valores[i] = ConversaoValores::deBanco(m_esquema->colunas[i], brutos[i]);
     if (!m_colunasChave.isEmpty() || m_estado == TDataSetState::dsInsert)
@@ -551,6 +624,7 @@ void TTabelaErp::Cancel()
     if (m_estado == TDataSetState::dsInsert) {
         m_atual = m_anterior;
         m_temLinha = m_temAnterior;
+        m_primeiraPendente = m_pendenteAnterior;
     } else if (m_estado == TDataSetState::dsEdit) {
         m_atual = m_anterior;
         soltaTrava(); // nothing was written under this lock
@@ -566,6 +640,7 @@ void TTabelaErp::Delete()
         Cancel();
         return;
     }
+    garantePrimeira();
     if (!m_temLinha)
         throw ELumexo(QStringLiteral("A tabela %1 está vazia: não há registro para excluir.").arg(m_tabela));
     exigeSessaoValida();
@@ -573,7 +648,8 @@ void TTabelaErp::Delete()
         m_atual = m_anterior; // the lock is held already; pending changes are dropped
     else
         trava();
-    ComandoBanco &q = consulta(m_sqlExclui);
+    m_sessao->antesDeGravar();
+    ComandoBanco &q = consulta(QStringLiteral("\x02E"), [this] { return m_sqlExclui; });
     for (int k = 0; k < m_atual.chave.size(); ++k)
         q.liga(k, m_atual.chave[k]);
     try {
@@ -585,18 +661,19 @@ void TTabelaErp::Delete()
         throw;
     }
     q.reinicia();
+    m_sessao->contaEscrita(m_esquema);
     m_estado = TDataSetState::dsBrowse;
     liberaTrava();
     // The row after the deleted one becomes current; the one before when it was the last.
     QVariantList binds;
     const QString depois = condicaoChave(">", binds);
-    if (carregaPrimeira(depois, binds, m_ordemAsc)) {
+    if (carregaPrimeira(depois, binds, false)) {
         m_bof = m_eof = false;
         return;
     }
     binds.clear();
     const QString antes = condicaoChave("<", binds);
-    if (carregaPrimeira(antes, binds, m_ordemDesc)) {
+    if (carregaPrimeira(antes, binds, true)) {
         m_bof = false;
         m_eof = true;
         return;
@@ -647,8 +724,9 @@ bool TTabelaErp::Locate(const QString &fields, const QVariantList &values, int o
     QVariantList binds;
     const QString where = montaBusca(fields, values, options, binds);
     const Linha guarda = m_atual;
-    if (carregaPrimeira(where, binds, m_ordemAsc)) {
+    if (carregaPrimeira(where, binds, false)) {
         m_temLinha = true;
+        m_primeiraPendente = false;
         m_bof = m_eof = false;
         return true;
     }
@@ -665,7 +743,7 @@ QVariant TTabelaErp::Lookup(const QString &keyFields, const QVariantList &keyVal
     const QString where = montaBusca(keyFields, keyValues, 0, binds);
     const Linha guarda = m_atual;
     QVariant valor;
-    if (carregaPrimeira(where, binds, m_ordemAsc))
+    if (carregaPrimeira(where, binds, false))
         valor = m_atual.valores.value(resultado);
     m_atual = guarda;
     return valor;
@@ -680,6 +758,24 @@ bool TTabelaErp::FindKey(const QVariantList &valores)
     if (valores.isEmpty() || valores.size() > m_colunasChave.size())
         throw ELumexo(QStringLiteral("FindKey na tabela %1: %2 valores para uma chave de %3 campos.")
                           .arg(m_tabela).arg(valores.size()).arg(m_colunasChave.size()));
+    if (valores.size() == m_colunasChave.size() && m_memoTransacao != 0 && m_memoTransacao == m_sessao->transacaoExclusiva()
+        && m_memoEscritas == m_sessao->escritas(m_esquema) && m_memo.chave.size() == valores.size()) {
+        bool mesma = true;
+        for (int k = 0; k < valores.size() && mesma; ++k) {
+            const QVariant bruto = ConversaoValores::paraBanco(m_esquema->colunas[m_colunasChave[k]], valores[k], false);
+            const QVariant &guardado = m_memo.chave[k];
+            mesma = !bruto.isNull() && bruto.metaType() == guardado.metaType() && bruto == guardado;
+        }
+        if (mesma) {
+            m_atual = m_memo;
+            m_lidaNaTransacao = m_memoTransacao;
+            m_escritasAoLer = m_memoEscritas;
+            m_temLinha = true;
+            m_primeiraPendente = false;
+            m_bof = m_eof = false;
+            return true;
+        }
+    }
     QStringList conds;
     QVariantList binds;
     for (int k = 0; k < valores.size(); ++k) {
@@ -688,8 +784,9 @@ bool TTabelaErp::FindKey(const QVariantList &valores)
         conds << condicaoIgual(i, ConversaoValores::paraBanco(m_esquema->colunas[i], valores[k], false), false, false, binds);
     }
     const Linha guarda = m_atual;
-    if (carregaPrimeira(conds.join(QStringLiteral(" AND ")), binds, m_ordemAsc)) {
+    if (carregaPrimeira(conds.join(QStringLiteral(" AND ")), binds, false)) {
         m_temLinha = true;
+        m_primeiraPendente = false;
         m_bof = m_eof = false;
         return true;
     }
@@ -739,6 +836,7 @@ int TTabelaErp::RecordCount() const
 void TTabelaErp::Refresh()
 {
     checaNavegacao();
+    garantePrimeira();
     if (m_temLinha)
         posicionaNaChave(m_atual.chave);
     else
@@ -755,8 +853,9 @@ QList<QVariantList> TTabelaErp::IdentidadesOnde(const QString &campos, const QVa
     for (const QString &nome : campos.split(QLatin1Char(';')))
         ordem << Dialeto::identificador(m_esquema->colunas[colunaOuErro(nome.trimmed())].nome);
     ordem << m_identidade;
-    ComandoBanco &q = consulta(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
-                                 .arg(m_identidade.join(QStringLiteral(", ")), m_qualificada, where, ordem.join(QStringLiteral(", "))));
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
+                            .arg(m_identidade.join(QStringLiteral(", ")), m_qualificada, where, ordem.join(QStringLiteral(", ")));
+    ComandoBanco &q = consulta(sql, [&] { return sql; });
     for (int i = 0; i < binds.size(); ++i)
         q.liga(i, binds[i]);
     QList<QVariantList> lista;
@@ -782,6 +881,7 @@ bool TTabelaErp::IrParaIdentidade(const QVariantList &identidade)
     const Linha guarda = m_atual;
     if (carregaPelaChave(identidade)) {
         m_temLinha = true;
+        m_primeiraPendente = false;
         m_bof = m_eof = false;
         return true;
     }

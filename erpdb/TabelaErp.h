@@ -50,8 +50,16 @@ public:
     void Next() override;
     void Prior() override;
     void Last() override;
-    bool Eof() const override { return m_eof; }
-    bool Bof() const override { return m_bof; }
+    bool Eof() const override
+    {
+        garantePrimeira();
+        return m_eof;
+    }
+    bool Bof() const override
+    {
+        garantePrimeira();
+        return m_bof;
+    }
     bool IsEmpty() const override;
 
     void Append() override;
@@ -104,7 +112,17 @@ private:
     void exigeSessaoValida() const;
     int colunaOuErro(const QString &nome) const;
     void checaNavegacao();
-    bool carregaPrimeira(const QString &where, const QVariantList &binds, const QString &ordem);
+    bool carregaPrimeira(const QString &where, const QVariantList &binds, bool desc);
+    // Open() positions on the first row only when something looks at it.
+    void garantePrimeira() const
+    {
+        if (m_primeiraPendente)
+            const_cast<TTabelaErp *>(this)->carregaPendente();
+    }
+    void carregaPendente();
+    // True when the current row was read inside the session's running write transaction, which no
+    // other station can write in, and no cursor of this session wrote to the table since.
+    bool linhaAtualNaTransacao() const;
     bool le(ComandoBanco &q);
     QString listaColunas() const;
     QString ordemChave(bool desc) const;
@@ -117,7 +135,9 @@ private:
     void trava();
     void liberaTrava();
     QString nomeAlvo() const;
-    ComandoBanco &consulta(const QString &sql);
+    // The prepared statement kept under a short key; `texto` builds its SQL the first time.
+    template <typename F>
+    ComandoBanco &consulta(const QString &chave, F &&texto);
     void esqueceConsultas();
     QVariant brutoChave(int coluna, const QVariant &valor) const;
     QString montaBusca(const QString &fields, const QVariantList &values, int options, QVariantList &binds) const;
@@ -143,7 +163,16 @@ private:
     bool m_modoChave = false;
     QVariantList m_bufferChave;
 
-    QHash<QString, std::shared_ptr<ComandoBanco>> m_consultas; // prepared statements by SQL text
+    QHash<QString, std::shared_ptr<ComandoBanco>> m_consultas; // prepared statements by a short key of their shape
+    bool m_primeiraPendente = false; // opened, first row not read yet
+    bool m_pendenteAnterior = false; // the same, before Append (Cancel restores it)
+    qint64 m_lidaNaTransacao = 0;    // write transaction in which the current row was read (0: none)
+    int m_escritasAoLer = 0;         // the session's writes to this table when it was read
+    // The last row read inside the running exclusive write transaction, kept across Close: a
+    // FindKey on its whole key finds it without a query while nothing wrote to the table.
+    Linha m_memo;
+    qint64 m_memoTransacao = 0;
+    int m_memoEscritas = 0;
     int m_geracaoConsultas = -1;
     QList<int> m_colunasChave;  // indexes of the key columns in the declared list
     QStringList m_identidade;   // quoted columns that identify a row (the key, or the hidden identity)
@@ -153,4 +182,5 @@ private:
     int m_geracao = -1;          // session generation the alias was checked for
     // Statement texts, built once.
     QString m_listaColunas, m_ordemAsc, m_ordemDesc, m_sqlInsere, m_sqlAtualiza, m_sqlExclui, m_sqlSelect;
+    QString m_condicaoIdentidade;
 };

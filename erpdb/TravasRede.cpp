@@ -154,6 +154,7 @@ void TravasRede::termina()
     }
     m_ativa = false;
     m_retidas = false;
+    m_naTransacao = false;
 }
 
 void TravasRede::registraConexao(const QString &chapa, int nconexao)
@@ -238,11 +239,18 @@ void TravasRede::removeSessaoMorta(const QString &sessao)
 TravasErp::Resultado TravasRede::trava(const QString &alias, const QString &tabela, const QString &chave, int cursor)
 {
     QSqlDatabase db = QSqlDatabase::database(m_conexao, false);
+    // Inside the session's write transaction a record is locked for the transaction at once: it is
+    // held until the transaction ends whatever the cursor does, so one row, written once, serves.
+    const bool daTransacao = m_naTransacao;
     for (int tentativa = 0; tentativa < 2; ++tentativa) {
         QSqlQuery &q = comando(QStringLiteral("INSERT INTO travas (alias, tabela, chave, sessao, cursor) VALUES (?, ?, ?, ?, ?)"),
-                               {alias, tabela, chave, m_sessao, cursor});
-        if (q.exec())
-            return Resultado::Tomada;
+                               {alias, tabela, chave, m_sessao, daTransacao ? kCursorTransacao : cursor});
+        if (q.exec()) {
+            if (!daTransacao)
+                return Resultado::Tomada;
+            m_retidas = true;
+            return Resultado::DaTransacao;
+        }
         const int codigo = ErroBanco::codigoDeSqlite(q.lastError());
         // A busy lock table (waited for already) is not a conflict over this record: it escapes
         // as Ocupado with the other engine failures.
@@ -290,6 +298,7 @@ void TravasRede::retem(const QString &alias, const QString &tabela, const QStrin
 
 void TravasRede::liberaTransacao()
 {
+    m_naTransacao = false;
     if (!m_ativa || !m_retidas)
         return;
     QSqlQuery q(QSqlDatabase::database(m_conexao, false));
@@ -302,6 +311,7 @@ void TravasRede::liberaTransacao()
 
 void TravasRede::confirmaELibera(const std::function<void()> &confirma)
 {
+    m_naTransacao = false;
     if (!m_ativa || !m_retidas) {
         confirma();
         return;

@@ -46,6 +46,7 @@ public:
     void liberaTransacao() override;
     void confirmaELibera(const std::function<void()> &confirma) override;
     void liberaCursor(int cursor) override;
+    void aoIniciarTransacao() override { m_naTransacao = m_ativa; }
     Estado estado(const QString &alias, const QString &tabela, const QString &chave) override;
 
     // True when the session's liveness file is held by a running process.
@@ -62,6 +63,7 @@ private:
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_comandos;
     QString m_conexao;      // the control database's connection (autocommit), not owned
     bool m_retidas = false; // the transaction holds locks
+    bool m_naTransacao = false; // the session's write transaction is open
     QString m_conexaoVida;  // holds this session's liveness file
     QString m_pastaVida;
     QString m_sessao;

@@ -310,13 +310,13 @@ void TImportacao::gravaItens()
     int posicao = 0;
     for (itens.First(); !itens.Eof(); itens.Next()) {
         registros.PreparaItem();
-        if (!m_p.EmPontoDeSalvamento([&] { return registros.GravaNotaI(); }))
+        // No savepoint around either step: a refused item row writes nothing (its one statement
+        // is undone alone), and any failure of the stock update ends the whole invoice.
+        if (!registros.GravaNotaI())
             Log().Texto().Erro(QStringLiteral("Item ") + texto(itens.Value(QStringLiteral("Codigo_do_Item"))) + QStringLiteral(" não foi salvo na NotaI "));
-        m_p.EmPontoDeSalvamento([&] {
-            estoque.Atualiza_Estoque_Item();
-            return true;
-        });
-        m_dm.NotaI.Close();
+        if (m_dm.NotaI.Active() && m_dm.NotaI.State() != TDataSetState::dsBrowse)
+            m_dm.NotaI.Cancel(); // the refused row is dropped, and its lock freed
+        estoque.Atualiza_Estoque_Item();
         ui.progressoPosicao(++posicao);
         ui.processaMensagens();
     }

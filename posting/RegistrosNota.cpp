@@ -115,11 +115,33 @@ bool TRegistrosNota::GravaNotaI()
     static const QSet<QString> naoEscritas = {QStringLiteral("ICMS_ST_Valor_Retido")};
     static const QSet<QString> precisao = {QStringLiteral("Taxa Desconto Total")};
     preparaCopia(m_notaI, t, i, naoEscritas, precisao);
-    if (!localizaOuInclui(t, {texto(i.Value(kEmpresa)), texto(i.Value(kNumero)), texto(i.Value(kSerie)),
-                              ValoresPostagem::inteiro(i.Value(QStringLiteral("Item_do_Documento")))}))
+    const QVariantList nota = {texto(i.Value(kEmpresa)), texto(i.Value(kNumero)), texto(i.Value(kSerie))};
+    const qint64 item = ValoresPostagem::inteiro(i.Value(QStringLiteral("Item_do_Documento")));
+    // An invoice with no item rows in the ERP: one look for all its items instead of one each.
+    bool novo = false;
+    if (m_p.dm.Sessao().transacaoExclusiva() != 0) {
+        const QVariantList verificada = nota + QVariantList{m_p.dm.Sessao().transacaoExclusiva()};
+        if (m_notaVerificada != verificada) {
+            m_itensIncluidos.clear();
+            if (!t.Active())
+                t.Open();
+            m_semItens = !t.FindKey(nota);
+            m_notaVerificada = verificada;
+        }
+        novo = m_semItens && !m_itensIncluidos.contains(item);
+    }
+    if (novo) {
+        if (!t.Active())
+            t.Open();
+        t.Append();
+    } else if (!localizaOuInclui(t, nota + QVariantList{item})) {
         return false;
+    }
     copia(m_notaI, i, t);
-    return m_p.Salva(t);
+    if (!m_p.Salva(t))
+        return false;
+    m_itensIncluidos.insert(item);
+    return true;
 }
 
 bool TRegistrosNota::GravaNotaR()

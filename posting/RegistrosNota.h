@@ -46,4 +46,9 @@ private:
 
     TPostagem &m_p;
     Copia m_notaC, m_notaI, m_notaR, m_notaV;
+    // The invoice whose item rows were found absent from NOTAI (read once inside the posting's
+    // transaction, which no other station writes in), and the items this object added to it.
+    QVariantList m_notaVerificada;
+    bool m_semItens = false;
+    QSet<qint64> m_itensIncluidos;
 };

@@ -1,27 +1,84 @@
 #!/usr/bin/env bash
 # Batch posting speed: `lumexo lote` over generated invoices on the demonstration ERP, whole process,
-# against the bare commits of the same rows (bench_commits_postagem), and where the time goes per
-# invoice (LUMEXO_PERFIL=1 makes lote print the posting phases).
+# beside the floor of the same rows in the same round: the rows the batch wrote, replayed with plain
+# prepared statements, WAL and synchronous=FULL, K invoices per transaction (PISO, a script taking
+# COPY BEFORE AFTER K...; bench_commits_postagem when none is given). Prints the rate, the ratio to
+# the floor, CPU ms and statements per invoice (an LD_PRELOAD counter around sqlite3_step), peak RSS
+# and where the posting's time goes (LUMEXO_PERFIL=1).
 #   bash bench/posting/lote_bench.sh [NOTAS] [ITENS] [PRODUTOS] [CLIENTES]
-# Needs a build with -DLUMEXO_BENCH=ON (build/ by default, or BUILD=...).
+# Environment: BUILD (build/), GRUPO (invoices per transaction, passed as --grupo when > 1),
+# SECO=1 also times `lote --seco` on a copy, PG="host=… dbname=…" (an empty ERP made by `lumexo erp
+# criar --conexao`) gets a copy of the same ERP and posts the same batch, beside the embedded one.
+# Needs a build with -DLUMEXO_BENCH=ON.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-BUILD="${BUILD:-build}"
+raiz="$PWD"
+BUILD="$(cd "${BUILD:-build}" && pwd)"
 NOTAS="${1:-1000}" ITENS="${2:-20}" PRODUTOS="${3:-20000}" CLIENTES="${4:-20000}"
+GRUPO="${GRUPO:-1}"
+PISO="${PISO:-/work/shared/reviews/desempenho/piso_postagem.py}"
 LUMEXO="$BUILD/app/cli/lumexo"
 trabalho="$(mktemp -d)"
 trap 'rm -rf "$trabalho"' EXIT
 
+cc -shared -fPIC -O2 -o "$trabalho/conta_passos.so" bench/posting/conta_passos.c -ldl
+
 echo "ERP de demonstração: $PRODUTOS produtos, $CLIENTES clientes, $NOTAS notas de $ITENS itens"
 "$LUMEXO" erp demo "$trabalho/erp" --notas "$NOTAS" --itens "$ITENS" --produtos "$PRODUTOS" --clientes "$CLIENTES" > /dev/null
+# The month folders of the archive exist beforehand: their one-off pause stays out of the timing.
+grep -rhoE '<dhEmi>[0-9]{4}-[0-9]{2}' "$trabalho/erp/NFe" 2>/dev/null | sort -u | sed -E 's/<dhEmi>([0-9]{4})-([0-9]{2})/\1.\2/' |
+  while read -r mes; do mkdir -p "$trabalho/erp/NFe/Importado/$mes"; done
 cp -a "$trabalho/erp" "$trabalho/antes"
+sync
 
-inicio=$(date +%s.%N)
-LUMEXO_PERFIL=1 "$LUMEXO" lote --drive "$trabalho/erp" --pasta "$trabalho/erp/NFe" --json "$trabalho/lote.json" \
-  > "$trabalho/lote.log" 2> "$trabalho/perfil.txt" || { tail -20 "$trabalho/lote.log"; exit 1; }
-fim=$(date +%s.%N)
-awk -v n="$NOTAS" -v a="$inicio" -v b="$fim" \
-  'BEGIN { s = b - a; printf "lumexo lote: %d notas em %.2f s = %.1f notas/s (processo inteiro, preparação incluída)\n", n, s, n / s }'
+# Runs lumexo with the statement counter and /usr/bin/time; sets seg, cpu_ms, rss_kb.
+mede() {
+  local saida="$1"; shift
+  rm -f "$trabalho/passos.txt"
+  CONTA_PASSOS_SAIDA="$trabalho/passos.txt" LD_PRELOAD="$trabalho/conta_passos.so" \
+    /usr/bin/time -o "$trabalho/tempo.txt" -f '%e %U %S %M' "$@" > "$saida" 2> "$trabalho/perfil.txt" \
+    || { tail -20 "$saida" "$trabalho/perfil.txt"; exit 1; }
+  read -r seg usr sys rss_kb < "$trabalho/tempo.txt"
+  cpu_ms=$(awk -v u="$usr" -v s="$sys" 'BEGIN { print (u + s) * 1000 }')
+}
+
+grupo_arg=()
+[ "$GRUPO" -gt 1 ] && grupo_arg=(--grupo "$GRUPO")
+mede "$trabalho/lote.log" env LUMEXO_PERFIL=1 "$LUMEXO" lote --drive "$trabalho/erp" --ini "$trabalho/erp/TarvoLumexoVenda.ini" --pasta "$trabalho/erp/NFe" \
+  --json "$trabalho/lote.json" "${grupo_arg[@]}"
+taxa=$(awk -v n="$NOTAS" -v s="$seg" 'BEGIN { printf "%.1f", n / s }')
+printf 'lumexo lote (grupo %d): %d notas em %.2f s = %s notas/s; CPU %.2f ms/nota; pico de memória %.1f MB\n' \
+  "$GRUPO" "$NOTAS" "$seg" "$taxa" "$(awk -v c="$cpu_ms" -v n="$NOTAS" 'BEGIN { print c / n }')" \
+  "$(awk -v k="$rss_kb" 'BEGIN { print k / 1024 }')"
+echo "Comandos SQL por nota (sqlite3_step, por arquivo e tipo):"
+sort -k3 -nr "$trabalho/passos.txt" | awk -v n="$NOTAS" '{ t += $3; printf "  %-22s %-10s %8.1f\n", $1, $2, $3 / n } END { printf "  %-33s %8.1f\n", "total", t / n }'
 echo "Onde vai o tempo da postagem:"
-grep -v ': importado (' "$trabalho/perfil.txt" | sed 's/^/  /'
-"$BUILD/bench/posting/bench_commits_postagem" "$trabalho/antes" "$trabalho/erp"
+grep -v ': importado (' "$trabalho/perfil.txt" | sed 's/^/  /' || true
+
+if [ -f "$PISO" ]; then
+  ks=1; [ "$GRUPO" -gt 1 ] && ks="1 $GRUPO"
+  # shellcheck disable=SC2086
+  python3 "$PISO" "$trabalho/piso.db" "$trabalho/antes/dados_erp.db" "$trabalho/erp/dados_erp.db" $ks | tee "$trabalho/piso.txt"
+  piso=$(sed -E 's/^floor K= *([0-9]+):.* = ([0-9.]+) invoices\/s.*/\1 \2/' "$trabalho/piso.txt" | awk -v k="$GRUPO" '$1 == k { print $2 }')
+  awk -v t="$taxa" -v p="$piso" -v k="$GRUPO" 'BEGIN { printf "razão lote/piso (K=%d): %.2f\n", k, t / p }'
+else
+  "$BUILD/bench/posting/bench_commits_postagem" "$trabalho/antes" "$trabalho/erp"
+fi
+
+if [ "${SECO:-0}" = 1 ]; then
+  cp -a "$trabalho/antes" "$trabalho/seco"
+  mede "$trabalho/seco.log" "$LUMEXO" lote --seco --drive "$trabalho/seco" --ini "$trabalho/seco/TarvoLumexoVenda.ini" --pasta "$trabalho/seco/NFe"
+  printf 'lumexo lote --seco: %.1f notas/s; CPU %.2f ms/nota; pico de memória %.1f MB\n' \
+    "$(awk -v n="$NOTAS" -v s="$seg" 'BEGIN { print n / s }')" "$(awk -v c="$cpu_ms" -v n="$NOTAS" 'BEGIN { print c / n }')" \
+    "$(awk -v k="$rss_kb" 'BEGIN { print k / 1024 }')"
+fi
+
+if [ -n "${PG:-}" ]; then
+  mkdir -p "$trabalho/pg"
+  cp -a "$trabalho/antes/NFe" "$trabalho/pg/NFe"
+  "$LUMEXO" erp copiar "$trabalho/antes" "$PG" > /dev/null # the same ERP as the embedded batch's
+  mede "$trabalho/pg.log" "$LUMEXO" lote --conexao "$PG" --ini "$trabalho/antes/TarvoLumexoVenda.ini" --pasta "$trabalho/pg/NFe" "${grupo_arg[@]}"
+  taxa_pg=$(awk -v n="$NOTAS" -v s="$seg" 'BEGIN { printf "%.1f", n / s }')
+  printf 'lumexo lote --conexao (PostgreSQL): %s notas/s; CPU %.2f ms/nota (cliente); razão PostgreSQL/embutido: %.2f\n' \
+    "$taxa_pg" "$(awk -v c="$cpu_ms" -v n="$NOTAS" 'BEGIN { print c / n }')" "$(awk -v a="$taxa_pg" -v b="$taxa" 'BEGIN { print a / b }')"
+fi

@@ -7,6 +7,7 @@
 #include "core/Erro.h"
 #include "erpdb/ErroBanco.h"
 #include "erpdb/TabelaErp.h"
+#include "erpdb/TransacaoErp.h"
 
 namespace {
 
@@ -393,4 +394,102 @@ TEST_F(Cursor, DiscoCheioDizQueODiscoEstaCheioENadaGravadoSePerde)
     EXPECT_TRUE(cheio);
     EXPECT_TRUE(notaV.FindKey({QStringLiteral("0001"), QStringLiteral("000001"), QStringLiteral("1"), QStringLiteral("1")}));
     EXPECT_EQ(notaV.Value(QStringLiteral("Valor")).value<Currency>(), Currency::fromInt(5));
+}
+
+// Inside a write transaction a cursor reuses the row it read (no re-read at Edit, no query for a
+// FindKey of the same key) only while nothing wrote to the table since: a second cursor's save,
+// or an undone level, makes it read the row again.
+TEST_F(Cursor, DentroDaTransacaoUmCursorVeOQueOutroGravouEOQueFoiDesfeito)
+{
+    TTabelaErp a(&sessao, QStringLiteral("A"), QStringLiteral("N_VENDAS"), QStringLiteral("NOTAV"));
+    TTabelaErp b(&sessao, QStringLiteral("B"), QStringLiteral("N_VENDAS"), QStringLiteral("NOTAV"));
+    a.Open();
+    b.Open();
+    parcela(a, QStringLiteral("000001"), QStringLiteral("1"), 10);
+    const QVariantList chave = {QStringLiteral("0001"), QStringLiteral("000001"), QStringLiteral("1"), QStringLiteral("1")};
+    const auto valor = [](TTabelaErp &t) { return t.Value(QStringLiteral("Valor")).value<Currency>(); };
+    const auto grava = [](TTabelaErp &t, int v) {
+        t.Edit();
+        t.SetValue(QStringLiteral("Valor"), v);
+        t.Post();
+    };
+    {
+        TTransacaoErp transacao(sessao);
+        ASSERT_TRUE(a.FindKey(chave));
+        EXPECT_EQ(valor(a), Currency::fromInt(10));
+        ASSERT_TRUE(b.FindKey(chave));
+        grava(b, 20);
+        ASSERT_TRUE(a.FindKey(chave));
+        EXPECT_EQ(valor(a), Currency::fromInt(20)) << "FindKey after another cursor saved the row";
+        ASSERT_TRUE(b.FindKey(chave));
+        grava(b, 25);
+        a.Edit(); // still positioned on the row read before B's save
+        EXPECT_EQ(valor(a), Currency::fromInt(25)) << "Edit after another cursor saved the row";
+        a.SetValue(QStringLiteral("Valor"), 26);
+        a.Post();
+        {
+            TTransacaoErp nivel(sessao);
+            ASSERT_TRUE(a.FindKey(chave));
+            grava(a, 99);
+            nivel.rollback();
+        }
+        ASSERT_TRUE(a.FindKey(chave));
+        EXPECT_EQ(valor(a), Currency::fromInt(26)) << "FindKey after an undone level";
+        transacao.commit();
+    }
+    TTabelaErp c(&sessao, QStringLiteral("C"), QStringLiteral("N_VENDAS"), QStringLiteral("NOTAV"));
+    c.Open();
+    ASSERT_TRUE(c.FindKey(chave));
+    EXPECT_EQ(valor(c), Currency::fromInt(26));
+}
+
+// The savepoint of an inner level is made when its first write comes: undoing a level undoes
+// exactly what was written under it, whichever levels wrote before.
+TEST_F(Cursor, DesfazerUmNivelDesfazSoOQueFoiGravadoNele)
+{
+    struct Caso {
+        const char *nome;
+        bool externoAntes;   // the outer level writes before the inner one begins
+        bool interno;        // the inner level writes
+        bool desfazInterno;  // the inner level is undone (else committed)
+        bool desfazExterno;  // the outer level is undone (else committed)
+        QStringList esperado;
+    };
+    const Caso casos[] = {
+        {"inner undone, outer wrote nothing before", false, true, true, false, {QStringLiteral("000003/1")}},
+        {"inner kept, outer undone", false, true, false, true, {}},
+        {"inner wrote nothing, undone", true, false, true, false, {QStringLiteral("000001/1"), QStringLiteral("000003/1")}},
+        {"both wrote, inner undone", true, true, true, false, {QStringLiteral("000001/1"), QStringLiteral("000003/1")}},
+        {"both wrote, both kept", true, true, false, false,
+         {QStringLiteral("000001/1"), QStringLiteral("000002/1"), QStringLiteral("000003/1")}},
+    };
+    int rodada = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        TTabelaErp t(&sessao, QStringLiteral("T"), QStringLiteral("N_VENDAS"), QStringLiteral("NOTAV"));
+        t.Open();
+        for (t.First(); !t.IsEmpty();)
+            t.Delete();
+        ++rodada;
+        {
+            TTransacaoErp externo(sessao);
+            if (c.externoAntes)
+                parcela(t, QStringLiteral("000001"), QStringLiteral("1"), rodada);
+            {
+                TTransacaoErp interno(sessao);
+                if (c.interno)
+                    parcela(t, QStringLiteral("000002"), QStringLiteral("1"), rodada);
+                if (c.desfazInterno)
+                    interno.rollback();
+                else
+                    interno.commit();
+            }
+            parcela(t, QStringLiteral("000003"), QStringLiteral("1"), rodada);
+            if (c.desfazExterno)
+                externo.rollback();
+            else
+                externo.commit();
+        }
+        EXPECT_EQ(percorre(t), c.esperado);
+    }
 }
