@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "ProcessoLumexo.h"
+#include "DemoPequena.h"
 #include "app/cli/demo/GeradorDemo.h"
 #include "erpdb/BackendErp.h"
 #include "erpdb/CaminhosErp.h"
@@ -76,17 +77,14 @@ TEST(CopiaErp, EmbarcadoParaOServidorEDeVoltaIgualLinhaALinha)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QDir().mkpath(dir.path() + QStringLiteral("/C"));
-    GeradorDemo::Opcoes o;
-    o.pasta = dir.path() + QStringLiteral("/demo");
-    o.produtos = GeradorDemo::kProdutosMin;
-    o.clientes = GeradorDemo::kClientesMin;
-    const GeradorDemo::Resultado demo = GeradorDemo::Gera(o);
+    const QString origem = dir.path() + QStringLiteral("/demo");
+    const GeradorDemo::Resultado demo = GeraDemoPequena(origem);
     // Invoices, stock, cash and receivables in the original, not only registers.
-    const Execucao lote = lumexo({QStringLiteral("lote"), QStringLiteral("--drive"), o.pasta, QStringLiteral("--ini"), demo.ini,
+    const Execucao lote = lumexo({QStringLiteral("lote"), QStringLiteral("--drive"), origem, QStringLiteral("--ini"), demo.ini,
                                   QStringLiteral("--pasta"), demo.pastaNFe},
                                  dir.path());
     ASSERT_NE(lote.status, 2) << lote.erros.toStdString();
-    const QMap<QString, QStringList> original = conteudo(o.pasta);
+    const QMap<QString, QStringList> original = conteudo(origem);
     ASSERT_GT(original.value(QStringLiteral("N_VENDAS.NOTAC")).size(), 0) << lote.saida.toStdString();
     ASSERT_GT(original.value(QStringLiteral("N_VENDAS.NOTAI")).size(), 0);
 
@@ -95,7 +93,7 @@ TEST(CopiaErp, EmbarcadoParaOServidorEDeVoltaIgualLinhaALinha)
         QString c;
         ~Apaga() { ErpServidorTeste::apaga(c); }
     } apaga{servidor};
-    const Execucao ida = lumexo({QStringLiteral("erp"), QStringLiteral("copiar"), o.pasta, servidor}, dir.path());
+    const Execucao ida = lumexo({QStringLiteral("erp"), QStringLiteral("copiar"), origem, servidor}, dir.path());
     ASSERT_EQ(ida.status, 0) << ida.saida.toStdString() << ida.erros.toStdString();
     const QString volta = dir.path() + QStringLiteral("/volta");
     const Execucao vinda = lumexo({QStringLiteral("erp"), QStringLiteral("copiar"), servidor, volta}, dir.path());
@@ -114,6 +112,6 @@ TEST(CopiaErp, EmbarcadoParaOServidorEDeVoltaIgualLinhaALinha)
             }
     }
     // Copying into an ERP that already holds rows merges nothing.
-    const Execucao denovo = lumexo({QStringLiteral("erp"), QStringLiteral("copiar"), o.pasta, servidor}, dir.path());
+    const Execucao denovo = lumexo({QStringLiteral("erp"), QStringLiteral("copiar"), origem, servidor}, dir.path());
     EXPECT_EQ(denovo.status, 2) << denovo.saida.toStdString();
 }

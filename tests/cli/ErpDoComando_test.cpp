@@ -23,6 +23,7 @@
 
 #include "ProcessoLumexo.h"
 #include "app/cli/demo/GeradorDemo.h"
+#include "DemoPequena.h"
 #include "core/PaginaCodigo.h"
 #include "tests/erpdb/ErpServidorTeste.h"
 
@@ -64,12 +65,8 @@ protected:
     // A demonstration ERP in the folder `nome` (embedded), its NF-e folder and INI.
     void demo(const QString &nome = QStringLiteral("demo"))
     {
-        GeradorDemo::Opcoes o;
-        o.pasta = dir.path() + "/" + nome;
-        o.produtos = GeradorDemo::kProdutosMin;
-        o.clientes = GeradorDemo::kClientesMin;
-        const GeradorDemo::Resultado r = GeradorDemo::Gera(o);
-        erp = o.pasta;
+        erp = dir.path() + "/" + nome;
+        const GeradorDemo::Resultado r = GeraDemoPequena(erp);
         nfe = r.pastaNFe;
         ini = r.ini;
     }

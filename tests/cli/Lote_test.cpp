@@ -21,6 +21,7 @@
 #include "erpdb/DM_BDE.h"
 #include "erpdb/QueryErp.h"
 #include "app/cli/demo/GeradorDemo.h"
+#include "DemoPequena.h"
 #include "tests/nfe/NFeXmlTeste.h"
 
 // `lumexo lote` as a user runs it: a real ERP folder, a folder of NF-e files, the JSON report and
@@ -173,12 +174,8 @@ protected:
     // ERP, folder and configuration of the following runs.
     void usaDemo(const QString &nome)
     {
-        GeradorDemo::Opcoes o;
-        o.pasta = dir.path() + "/" + nome;
-        o.produtos = GeradorDemo::kProdutosMin;
-        o.clientes = GeradorDemo::kClientesMin;
-        const GeradorDemo::Resultado demo = GeradorDemo::Gera(o);
-        erp = o.pasta;
+        erp = dir.path() + "/" + nome;
+        const GeradorDemo::Resultado demo = GeraDemoPequena(erp);
         nfe = demo.pastaNFe;
         ini = demo.ini;
     }

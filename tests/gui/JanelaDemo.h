@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "app/cli/demo/GeradorDemo.h"
+#include "DemoPequena.h"
 #include "app/gui/PassosAtivacaoErp.h"
 #include "app/gui/TMensagensDialogo.h"
 #include "app/gui/TfrmLumexoVenda.h"
@@ -27,14 +28,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        GeradorDemo::Opcoes o;
-        o.pasta = m_dir.path() + QStringLiteral("/erp");
-        o.produtos = GeradorDemo::kProdutosMin;
-        o.clientes = GeradorDemo::kClientesMin;
-        m_demo = GeradorDemo::Gera(o);
-        m_pastaErp = o.pasta;
+        m_pastaErp = m_dir.path() + QStringLiteral("/erp");
+        m_demo = GeraDemoPequena(m_pastaErp);
         m_antigo = qgetenv("LUMEXO_DRIVE_Q");
-        qputenv("LUMEXO_DRIVE_Q", o.pasta.toUtf8());
+        qputenv("LUMEXO_DRIVE_Q", m_pastaErp.toUtf8());
         m_dm = std::make_unique<TDM_BDE>(QStringList{QStringLiteral("Q")});
 
         janela = std::make_unique<TfrmLumexoVenda>(QStringList{QStringLiteral("Q")});
