@@ -1,8 +1,12 @@
 #include "erpdb/BackendPostgres.h"
 
+#include <libpq-fe.h>
+
 #include <QAtomicInt>
 #include <QElapsedTimer>
+#include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QThread>
 
@@ -10,6 +14,14 @@
 #include "erpdb/ComandoQt.h"
 
 namespace {
+
+// A category of the driver's family, so that the filter of driver warnings keeps it off the terminal.
+Q_LOGGING_CATEGORY(lcAvisoServidor, "qt.sql.psql.servidor")
+
+void avisoDoServidor(void *, const char *mensagem)
+{
+    qCWarning(lcAvisoServidor, "%s", mensagem);
+}
 
 QAtomicInt g_conexoes;
 
@@ -164,6 +176,14 @@ void BackendPostgres::abreConexao(const ConexaoPostgres &conexao, const QString 
         QSqlDatabase::removeDatabase(nome);
         throw ErroBanco::dePostgres(e, QStringLiteral("conectar ao %1").arg(conexao.descricao()));
     }
+    // libpq prints the server's notices and warnings ("terminating connection due to immediate
+    // shutdown", …) straight to standard error unless the connection has a processor: they go to
+    // the driver-warning category instead, shown only when debugging.
+    // The driver's handle is the PGconn, named by its struct ("pg_conn*") or its typedef.
+    const QVariant h = db.driver()->handle();
+    if (h.isValid() && (qstrcmp(h.typeName(), "pg_conn*") == 0 || qstrcmp(h.typeName(), "PGconn*") == 0))
+        if (PGconn *pg = *static_cast<PGconn *const *>(h.constData()))
+            PQsetNoticeProcessor(pg, &avisoDoServidor, nullptr);
     QSqlQuery q(db);
     // A row another station is writing is waited for this long, then reported as locked.
     q.exec(QStringLiteral("SET lock_timeout = %1").arg(esperaMs));

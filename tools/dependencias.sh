@@ -5,7 +5,7 @@ pacotes=(cmake ninja-build g++ pkg-config
          qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libgl1-mesa-dev
          libgtest-dev libgmock-dev googletest libbenchmark-dev libsqlite3-dev sqlite3 postgresql
          xvfb xauth fonts-dejavu-core qt6-translations-l10n
-         pxlib-dev)
+         pxlib-dev libpq-dev)
 # The reading benchmark compares the NF-e reader with pugixml on the same bytes; the batch benchmark
 # takes CPU time and peak memory from /usr/bin/time.
 pacotes+=(libpugixml-dev time)

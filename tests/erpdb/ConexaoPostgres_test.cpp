@@ -1,5 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QTemporaryFile>
+
+#include <unistd.h>
+
+#include "ErpServidorTeste.h"
 #include "erpdb/BackendPostgres.h"
 #include "erpdb/ErroBanco.h"
 
@@ -44,4 +53,45 @@ TEST(ConexaoPostgres, RecusaSemRepetirSegredo)
             EXPECT_FALSE(e.Message().contains(QStringLiteral("Segredo42"), Qt::CaseInsensitive)) << e.what();
         }
     }
+}
+
+namespace {
+QStringList g_mensagensQt;
+void guardaMensagem(QtMsgType, const QMessageLogContext &contexto, const QString &texto)
+{
+    g_mensagensQt << QString::fromLatin1(contexto.category ? contexto.category : "") + QStringLiteral(": ") + texto;
+}
+} // namespace
+
+// A warning the server sends (a stop of the server says "terminating connection…" this way) reaches
+// the program as a driver warning, never libpq's own line on standard error.
+TEST(ConexaoPostgres, AvisoDoServidorNaoVaiDiretoAoTerminal)
+{
+    if (ErpServidorTeste::servidor().isEmpty())
+        GTEST_SKIP() << "sem servidor PostgreSQL de teste (LUMEXO_TESTE_PG)";
+    const QString nome = QStringLiteral("teste_aviso_servidor");
+    BackendPostgres::abreConexao(ConexaoPostgres::le(ErpServidorTeste::servidor()), nome, 60000);
+    QTemporaryFile saida;
+    ASSERT_TRUE(saida.open());
+    std::fflush(stderr);
+    const int antigo = dup(STDERR_FILENO);
+    ASSERT_GE(dup2(saida.handle(), STDERR_FILENO), 0);
+    g_mensagensQt.clear();
+    const QtMessageHandler anterior = qInstallMessageHandler(guardaMensagem);
+    bool executou = false;
+    {
+        QSqlQuery q(QSqlDatabase::database(nome));
+        executou = q.exec(QStringLiteral("DO $$BEGIN RAISE WARNING 'aviso-de-teste-42'; END$$"));
+    }
+    qInstallMessageHandler(anterior);
+    std::fflush(stderr);
+    dup2(antigo, STDERR_FILENO);
+    close(antigo);
+    QSqlDatabase::removeDatabase(nome);
+    ASSERT_TRUE(executou);
+    QFile lido(saida.fileName());
+    ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(lido.readAll().contains("aviso-de-teste-42"));
+    EXPECT_TRUE(g_mensagensQt.filter(QStringLiteral("aviso-de-teste-42")).filter(QStringLiteral("qt.sql")).size() == 1)
+        << g_mensagensQt.join(QStringLiteral(" | ")).toStdString();
 }
