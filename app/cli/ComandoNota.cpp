@@ -52,14 +52,7 @@ bool le(const QStringList &args, Argumentos &a, QString &erro)
     }
     for (int i = 1; i < args.size(); ++i) {
         const QString &arg = args[i];
-        const auto valor = [&](QString &destino) {
-            if (i + 1 >= args.size() || args[i + 1].isEmpty()) {
-                erro = QStringLiteral("A opção %1 precisa de um valor.").arg(arg);
-                return false;
-            }
-            destino = args[++i];
-            return true;
-        };
+        const auto valor = [&](QString &destino) { return LeValorOpcao(args, i, destino, erro); };
         if (arg == u"--drive") {
             if (!valor(a.drive))
                 return false;

@@ -18,3 +18,15 @@ int ComandoParadox(const QStringList &args);
 int ComandoDanfe(const QStringList &args);
 // lumexo nota excluir
 int ComandoNota(const QStringList &args);
+
+// The value after the option args[i], advancing i past it; false (the reason in `erro`) when the
+// option is last or its value empty.
+inline bool LeValorOpcao(const QStringList &args, int &i, QString &destino, QString &erro)
+{
+    if (i + 1 >= args.size() || args[i + 1].isEmpty()) {
+        erro = QStringLiteral("A opção %1 precisa de um valor.").arg(args[i]);
+        return false;
+    }
+    destino = args[++i];
+    return true;
+}
