@@ -89,7 +89,10 @@ QByteArray Dump(const Entrada &e, const QString &pastaTemporaria)
 TEST(LeituraReferencia, CadaCampoComoAntes)
 {
     const std::vector<Entrada> entradas = Entradas();
-    ASSERT_GT(entradas.size(), size_t(30)) << "faltam os arquivos públicos ou as amostras";
+    // The public files live beside the repository: a clone elsewhere still checks the repository's own
+    // inputs, as the other tests of the public files skip without them.
+    const bool publicos = QDir(QStringLiteral(LUMEXO_FIXTURES_DIR "/nfe-public")).exists();
+    ASSERT_GT(entradas.size(), publicos ? size_t(30) : size_t(20)) << "faltam os arquivos públicos ou as amostras";
     const bool grava = qEnvironmentVariableIsSet("LUMEXO_GRAVA_REFERENCIA");
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
