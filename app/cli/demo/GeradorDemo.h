@@ -13,7 +13,7 @@ struct Opcoes : OpcoesDemo {
     QString pasta; // the ERP's drive folder; the NF-e files go to its subfolder NFe
 };
 // Bounds of the options (the registers' codes and the NF-e layout set them).
-inline constexpr int kProdutosMin = 30, kProdutosMax = 80000;
+inline constexpr int kProdutosMin = 30, kProdutosMax = 250000;
 inline constexpr int kClientesMin = 8, kClientesMax = 30000;
 inline constexpr int kNotasMax = 100000, kItensMax = 990;
 
