@@ -440,10 +440,14 @@ TCarregaArquivos::TInicioLote TCarregaArquivos::ExecutaLote(const TOpcoesLote &o
                 // The rows a rolled-back file wrote are gone: no table component may stand on one.
                 if (opcoes.Seco)
                     fechaTabelas();
-                if (resultado.ArquivaAposConfirmar)
+                if (resultado.ArquivaAposConfirmar && transacaoGrupo) {
                     pendentes.append({caminho, resultado});
-                else if (observador)
-                    observador->ArquivoConcluido(caminho, resultado);
+                } else {
+                    if (resultado.ArquivaAposConfirmar) // committed already: no group is open
+                        resultado.Arquivado = std::exchange(resultado.ArquivaAposConfirmar, nullptr)();
+                    if (observador)
+                        observador->ArquivoConcluido(caminho, resultado);
+                }
                 concluido = true;
             }
         } catch (const std::exception &erro) {
