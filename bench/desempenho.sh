@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 export BUILD="$(cd "${BUILD:-build}" && pwd)"
 NOTAS="${1:-1000}" ITENS="${2:-20}" PRODUTOS="${3:-20000}" CLIENTES="${4:-20000}"
-GRUPOS="${GRUPOS:-10 100}"
+GRUPOS="${GRUPOS:-10 50}"
 
 taxa() { grep -oE '= [0-9.]+ notas/s' "$1" | head -1 | grep -oE '[0-9.]+'; }
 

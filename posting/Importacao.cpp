@@ -97,7 +97,9 @@ TResultadoImportacao TImportacao::actImportaExecute()
             return r;
         }
     }
-    if (TSessaoErp &s = m_dm.Sessao(); s.profundidadeTransacao() != 0)
+    // In a batch's group the invoice posts inside the group's transaction, in a savepoint of its own.
+    const bool emGrupo = m_estado.ProcessandoLote && m_estado.ImportandoEmGrupo && !m_estado.EscolheArquivo;
+    if (TSessaoErp &s = m_dm.Sessao(); s.profundidadeTransacao() != (emGrupo ? 1 : 0))
         throw ELumexo(QStringLiteral("A importação não pode começar dentro de outra transação do ERP."));
 
     ui.ocupado(true);
@@ -125,11 +127,19 @@ TResultadoImportacao TImportacao::actImportaExecute()
     bool confirmando = false;
     try {
         TTransacaoErp transacao(m_dm.Sessao());
-        verificaDuplicata();
-        posta();
-        PerfilPostagem::Medida medida(PerfilPostagem::Confirmacao);
-        confirmando = true;
-        transacao.commit();
+        try {
+            verificaDuplicata();
+            posta();
+            PerfilPostagem::Medida medida(PerfilPostagem::Confirmacao);
+            confirmando = !emGrupo; // in a group this only releases the savepoint
+            transacao.commit();
+        } catch (...) {
+            // The rest of the group commits after this: the savepoint must be undone for certain. An
+            // undo that fails raises its own error, which ends the batch and rolls back the group.
+            if (emGrupo)
+                transacao.rollback();
+            throw;
+        }
     } catch (const ENotaExistente &e) {
         desistencia = TResultadoImportacao::Situacao::Recusado;
         motivo = e.Message();
@@ -186,9 +196,25 @@ TResultadoImportacao TImportacao::actImportaExecute()
     PerfilPostagem::contaPostagem();
     r.situacao = TResultadoImportacao::Situacao::Importado;
     r.lancamento = m_p.Lancamentos.isEmpty() ? m_numero : m_p.Lancamentos.first();
+    if (emGrupo) {
+        // Committed with the group, and only then moved: until that the file stays where it is.
+        r.arquivoPendente = destinoArquivo(r);
+        return r;
+    }
     PerfilPostagem::Medida medida(PerfilPostagem::Arquivo);
     arquiva(r);
     return r;
+}
+
+TArquivoImportado TImportacao::destinoArquivo(const TResultadoImportacao &r) const
+{
+    TArquivoImportado a;
+    a.pastaMes = m_estado.PastaImportado + m_p.PastaMes;
+    a.pastaXML = m_estado.PastaXML;
+    a.arquivo = m_estado.ArquivoXML;
+    a.descricao = m_estado.DescricaoDocumento;
+    a.lancamento = r.lancamento;
+    return a;
 }
 
 void TImportacao::verificaDuplicata()
@@ -498,21 +524,35 @@ void TImportacao::esperaPastaMes(const QString &pasta)
 
 void TImportacao::arquiva(TResultadoImportacao &r)
 {
-    const QString fim = QStringLiteral("Lançamento ") + r.lancamento + QStringLiteral(" - Documento ") + m_estado.DescricaoDocumento
-        + QStringLiteral(" Importado");
     if (m_estado.EscolheArquivo) {
-        Log().Texto().Ok(fim);
+        Log().Texto().Ok(QStringLiteral("Lançamento ") + r.lancamento + QStringLiteral(" - Documento ") + m_estado.DescricaoDocumento
+                         + QStringLiteral(" Importado"));
         return;
     }
-    const QString pastaMes = m_estado.PastaImportado + m_p.PastaMes;
-    const QString local = CaminhosErp::caminhoLocal(pastaMes);
+    r.arquivado = Arquiva(destinoArquivo(r));
+    if (m_estado.ProcessandoLote) {
+        salvaLog();
+    } else if (TMensagens::MSG_Conf_Geral(QStringLiteral("Carregar próximo XML ") + m_estado.DescricaoDocumento + QStringLiteral("  ?"))) {
+        m_estado.EscolheArquivo = false;
+        m_estado.DescricaoDocumento = QStringLiteral("NF-e");
+        Log().Clear();
+        if (CarregaProximoXml)
+            CarregaProximoXml();
+    } else {
+        salvaLog();
+    }
+}
+
+bool TImportacao::Arquiva(const TArquivoImportado &a)
+{
+    const QString local = CaminhosErp::caminhoLocal(a.pastaMes);
     if (!QDir(local).exists() && QDir().mkpath(local))
         esperaPastaMes(local);
-    const QString origem = CaminhosErp::caminhoLocal(m_estado.PastaXML + m_estado.ArquivoXML);
-    const QString destino = QDir(local).filePath(m_estado.ArquivoXML);
+    const QString origem = CaminhosErp::caminhoLocal(a.pastaXML + a.arquivo);
+    const QString destino = QDir(local).filePath(a.arquivo);
     bool movido = false;
     if (!QFile::exists(origem)) {
-        Log().Texto().Erro(QStringLiteral("O arquivo ") + m_estado.ArquivoXML
+        Log().Texto().Erro(QStringLiteral("O arquivo ") + a.arquivo
                            + QStringLiteral(" já não está na pasta (outro processo o moveu ou apagou); não foi arquivado por esta importação."));
     } else {
         QFile::remove(destino);
@@ -526,20 +566,9 @@ void TImportacao::arquiva(TResultadoImportacao &r)
     if (movido) {
         // The folder as this machine writes it: one kind of separator in the line.
         Log().Texto().Simples(QStringLiteral("XML movido para a pasta ") + QDir::toNativeSeparators(QDir::cleanPath(local)));
-        r.arquivado = true;
     } else {
         Log().Texto().Erro(QStringLiteral("Näo foi possível mover o arquivo para a pasta ") + QDir::toNativeSeparators(QDir::cleanPath(local)));
     }
-    Log().Texto().Ok(fim);
-    if (m_estado.ProcessandoLote) {
-        salvaLog();
-    } else if (TMensagens::MSG_Conf_Geral(QStringLiteral("Carregar próximo XML ") + m_estado.DescricaoDocumento + QStringLiteral("  ?"))) {
-        m_estado.EscolheArquivo = false;
-        m_estado.DescricaoDocumento = QStringLiteral("NF-e");
-        Log().Clear();
-        if (CarregaProximoXml)
-            CarregaProximoXml();
-    } else {
-        salvaLog();
-    }
+    Log().Texto().Ok(QStringLiteral("Lançamento ") + a.lancamento + QStringLiteral(" - Documento ") + a.descricao + QStringLiteral(" Importado"));
+    return movido;
 }

@@ -2,9 +2,15 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "posting/Postagem.h"
 #include "staging/EstadoUnidade.h"
+
+// Where a posted invoice's file goes: PastaImportado\yyyy.mm\ (pastaMes) from PastaXML.
+struct TArquivoImportado {
+    QString pastaMes, pastaXML, arquivo, descricao, lancamento;
+};
 
 // What became of one import.
 struct TResultadoImportacao {
@@ -15,6 +21,9 @@ struct TResultadoImportacao {
     QStringList erros;  // the validation's error lines, for a refused invoice; the reason of an Erro
     QString lancamento; // the launch number named in the closing line
     bool arquivado = false; // the file was moved to the archive folder
+    // Posted inside a batch's group transaction: the file waits for the group's commit, then is
+    // moved by TImportacao::Arquiva(*arquivoPendente).
+    std::optional<TArquivoImportado> arquivoPendente;
 };
 
 // Names of the window's controls the import disables and enables again.
@@ -44,6 +53,9 @@ public:
     std::function<void()> CarregaProximoXml;
     // The posting values, for the caller's report.
     const TPostagem &Postagem() const { return m_p; }
+    // Moves a posted invoice's file into its month folder below Importado and logs the closing lines;
+    // false (logged) when the file could not be moved.
+    static bool Arquiva(const TArquivoImportado &arquivo);
 
 private:
     void verificaDuplicata();
@@ -58,7 +70,8 @@ private:
     Currency valorAVista(bool venda) const;
     void limpa();
     void arquiva(TResultadoImportacao &r);
-    void esperaPastaMes(const QString &pasta);
+    static void esperaPastaMes(const QString &pasta);
+    TArquivoImportado destinoArquivo(const TResultadoImportacao &r) const;
     void salvaLog();
     void habilitaComandos(bool incluiConsulta);
     void fechaTabelasGravadas();

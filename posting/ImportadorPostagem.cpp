@@ -31,6 +31,11 @@ TResultadoArquivo TImportadorPostagem::Importa(TPreparacao &preparacao, bool sec
     const TResultadoImportacao r = importacao.actImportaExecute();
     switch (r.situacao) {
     case TResultadoImportacao::Situacao::Importado:
+        if (r.arquivoPendente) {
+            TResultadoArquivo pendente{TSituacaoArquivo::Importado, QString()};
+            pendente.ArquivaAposConfirmar = [arquivo = *r.arquivoPendente] { return TImportacao::Arquiva(arquivo); };
+            return pendente;
+        }
         return {TSituacaoArquivo::Importado,
                 r.arquivado ? QString() : QStringLiteral("Nota importada, mas o arquivo não foi movido para a pasta Importado (veja o log)."),
                 r.arquivado};

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <dirent.h>
 #include <optional>
+#include <utility>
 #include <unistd.h>
 
 #include "core/Erro.h"
@@ -16,6 +17,7 @@
 #include "data/DataSetMemoria.h"
 #include "erpdb/CaminhosErp.h"
 #include "erpdb/DM_BDE.h"
+#include "erpdb/ErroBanco.h"
 #include "erpdb/TransacaoErp.h"
 #include "staging/Preparacao.h"
 
@@ -312,6 +314,75 @@ TCarregaArquivos::TInicioLote TCarregaArquivos::ExecutaLote(const TOpcoesLote &o
         ui.ocupado(false);
     };
 
+    // Group commit: the files of a group are loaded and posted inside one write transaction, each
+    // invoice in a savepoint of its own. The group commits after `grupo` files (whatever became of
+    // them, which bounds how long the store's write lock is held), at the end and when a stop was
+    // asked; only then are its posted files moved and reported imported. A dry run ignores it.
+    const int grupo = opcoes.Seco || !DM_BDE ? 1 : std::max(1, opcoes.Grupo);
+    struct Pendente {
+        QString caminho;
+        TResultadoArquivo resultado;
+    };
+    std::optional<TTransacaoErp> transacaoGrupo;
+    QList<Pendente> pendentes; // posted in the open group, waiting for its commit
+    int arquivosNoGrupo = 0;
+    e.ImportandoEmGrupo = false;
+    const auto encerraGrupo = [&] {
+        e.ImportandoEmGrupo = false;
+        arquivosNoGrupo = 0;
+        transacaoGrupo.reset(); // rolls back what is still open
+        return std::exchange(pendentes, {});
+    };
+    // The open group is rolled back: its posted invoices are not in the ERP after all. The log says it
+    // after each file's own lines, and the report gives the reason; the files stay in the folder.
+    const auto perdeGrupo = [&](const QString &motivo) {
+        for (const Pendente &pendente : encerraGrupo()) {
+            Log().Texto().Erro(QStringLiteral("XML  - ") + QFileInfo(pendente.caminho).fileName() + QStringLiteral(": ") + motivo);
+            if (observador)
+                observador->ArquivoConcluido(pendente.caminho, {TSituacaoArquivo::Erro, motivo});
+        }
+        fechaTabelas();
+    };
+    // Commits the open group, then moves its posted files and reports them. A failed commit rolls
+    // the group back, reports its files and is raised again.
+    const auto confirmaGrupo = [&] {
+        if (!transacaoGrupo)
+            return;
+        try {
+            transacaoGrupo->commit();
+        } catch (const std::exception &erro) {
+            const auto *banco = dynamic_cast<const EDBEngineError *>(&erro);
+            perdeGrupo(banco && banco->Tem(CodigoErroBanco::ConexaoPerdida)
+                           ? QStringLiteral("a conexão com o servidor caiu durante a confirmação do grupo de notas; não é possível saber se a "
+                                            "nota foi gravada. O arquivo continua na pasta: rode o lote de novo quando o servidor voltar (se "
+                                            "ela foi gravada, será recusada como já existente no sistema).")
+                           : QStringLiteral("a confirmação do grupo de notas falhou (%1); a nota não foi gravada e o arquivo continua na pasta.")
+                                 .arg(mensagemDe(erro)));
+            throw;
+        }
+        for (Pendente &pendente : encerraGrupo()) {
+            TResultadoArquivo &r = pendente.resultado;
+            r.Arquivado = r.ArquivaAposConfirmar();
+            r.ArquivaAposConfirmar = nullptr;
+            if (!r.Arquivado)
+                r.Motivo = QStringLiteral("Nota importada, mas o arquivo não foi movido para a pasta Importado (veja o log).");
+            if (observador)
+                observador->ArquivoConcluido(pendente.caminho, r);
+        }
+        try {
+            Log().SalvarContinuando(e.PastaBaseLogs);
+        } catch (const std::exception &) {
+            // Left to the save at the end of the batch, which reports it.
+        }
+    };
+    const auto terminaComErro = [&] {
+        try {
+            fim();
+        } catch (const std::exception &) {
+            // The error that ended the batch is the one to report.
+        }
+    };
+
     for (int k = 1; k <= n; ++k) {
         const QString &caminho = caminhos[k - 1];
         const QFileInfo info(caminho);
@@ -320,7 +391,7 @@ TCarregaArquivos::TInicioLote TCarregaArquivos::ExecutaLote(const TOpcoesLote &o
             definePastas(info.absolutePath(), !opcoes.Seco && info.absoluteDir().exists());
         if (observador)
             observador->ArquivoIniciado(k, n, caminho);
-        bool carregado = false;
+        bool carregado = false, concluido = false;
         try {
             Log().Texto().Simples(QStringLiteral("Importando %1 de %2").arg(k).arg(n));
             Log().Texto().Simples(QStringLiteral("XML  - ") + e.ArquivoXML);
@@ -334,45 +405,78 @@ TCarregaArquivos::TInicioLote TCarregaArquivos::ExecutaLote(const TOpcoesLote &o
                     observador->ArquivoCarregado(caminho, p);
                     observador->ArquivoConcluido(caminho, {TSituacaoArquivo::Erro, motivo});
                 }
-                continue;
-            }
-            {
-                // A dry run leaves the ERP as it was: whatever the file registers is undone.
-                std::optional<TTransacaoErp> transacao;
-                if (opcoes.Seco) {
-                    if (!DM_BDE)
-                        throw ELumexo(QStringLiteral("Banco de dados do ERP não disponível."));
-                    transacao.emplace(DM_BDE->Sessao());
+                concluido = true;
+            } else {
+                if (grupo > 1 && !transacaoGrupo) {
+                    transacaoGrupo.emplace(DM_BDE->Sessao());
+                    e.ImportandoEmGrupo = true;
                 }
-                p.RecriaDatasets();
-                const bool carregou = p.CarregaNotaFiscal(caminho);
-                carregado = true;
-                if (observador)
-                    observador->ArquivoCarregado(caminho, p);
-                resultado = carregou ? importador.Importa(p, opcoes.Seco) : resultadoDaCarga(p.UltimaCarga());
-                Log().Linha();
+                {
+                    // A dry run leaves the ERP as it was: whatever the file registers is undone. In a
+                    // group, what the load registers has a savepoint of its own.
+                    std::optional<TTransacaoErp> transacao;
+                    if (opcoes.Seco || transacaoGrupo) {
+                        if (!DM_BDE)
+                            throw ELumexo(QStringLiteral("Banco de dados do ERP não disponível."));
+                        transacao.emplace(DM_BDE->Sessao());
+                    }
+                    p.RecriaDatasets();
+                    bool carregou = false;
+                    try {
+                        carregou = p.CarregaNotaFiscal(caminho);
+                    } catch (...) {
+                        if (transacaoGrupo)
+                            transacao->rollback(); // for certain: the rest of the group commits
+                        throw;
+                    }
+                    if (transacaoGrupo)
+                        transacao->commit();
+                    carregado = true;
+                    if (observador)
+                        observador->ArquivoCarregado(caminho, p);
+                    resultado = carregou ? importador.Importa(p, opcoes.Seco) : resultadoDaCarga(p.UltimaCarga());
+                    Log().Linha();
+                }
+                // The rows a rolled-back file wrote are gone: no table component may stand on one.
+                if (opcoes.Seco)
+                    fechaTabelas();
+                if (resultado.ArquivaAposConfirmar && transacaoGrupo) {
+                    pendentes.append({caminho, resultado});
+                } else {
+                    if (resultado.ArquivaAposConfirmar) // committed already: no group is open
+                        resultado.Arquivado = std::exchange(resultado.ArquivaAposConfirmar, nullptr)();
+                    if (observador)
+                        observador->ArquivoConcluido(caminho, resultado);
+                }
+                concluido = true;
             }
-            // The rows a rolled-back file wrote are gone: no table component may stand on one.
-            if (opcoes.Seco)
-                fechaTabelas();
-            if (observador)
-                observador->ArquivoConcluido(caminho, resultado);
         } catch (const std::exception &erro) {
             // The log ends the file with what became of it, after whatever its steps logged.
             Log().Texto().Erro(mensagemDe(erro));
             if (opcoes.Seco)
                 fechaTabelas();
+            if (transacaoGrupo) {
+                // The file's own failure was undone to its savepoint, and the group's earlier invoices
+                // commit; an error of the store (lost connection, full disk) takes the group with it.
+                if (dynamic_cast<const EDBEngineError *>(&erro) || DM_BDE->Sessao().profundidadeTransacao() != 1) {
+                    perdeGrupo(QStringLiteral("o lote parou antes de confirmar o grupo de notas (%1); a nota não foi gravada e o arquivo "
+                                              "continua na pasta.")
+                                   .arg(mensagemDe(erro)));
+                } else {
+                    try {
+                        confirmaGrupo();
+                    } catch (const std::exception &) {
+                        // Reported with the group's files; the error that ended the batch is this file's.
+                    }
+                }
+            }
             // The batch ends here; the file is reported with what it staged so far.
-            if (observador) {
+            if (observador && !concluido) {
                 if (!carregado)
                     observador->ArquivoCarregado(caminho, p);
                 observador->ArquivoConcluido(caminho, {TSituacaoArquivo::Erro, mensagemDe(erro)});
             }
-            try {
-                fim();
-            } catch (const std::exception &) {
-                // The error that ended the batch is the one to report.
-            }
+            terminaComErro();
             throw;
         }
         // A log that keeps in memory only what is not saved yet is saved file by file; a failure here
@@ -381,6 +485,14 @@ TCarregaArquivos::TInicioLote TCarregaArquivos::ExecutaLote(const TOpcoesLote &o
             try {
                 Log().SalvarContinuando(e.PastaBaseLogs);
             } catch (const std::exception &) {
+            }
+        }
+        if (transacaoGrupo && (++arquivosNoGrupo >= grupo || k == n || m_pararAposAtual)) {
+            try {
+                confirmaGrupo();
+            } catch (const std::exception &) {
+                terminaComErro();
+                throw;
             }
         }
         // The item loops of the file used the same bar: it shows the batch again.
@@ -392,6 +504,12 @@ TCarregaArquivos::TInicioLote TCarregaArquivos::ExecutaLote(const TOpcoesLote &o
             Log().Texto().Atencao(QStringLiteral("Lote interrompido a pedido: %1 de %2 arquivos processados").arg(k).arg(n));
             break;
         }
+    }
+    try {
+        confirmaGrupo();
+    } catch (const std::exception &) {
+        terminaComErro();
+        throw;
     }
     m_pararAposAtual = false;
     fim();

@@ -15,6 +15,9 @@ struct TOpcoesLote {
     // Dry run: each file is staged inside a transaction that is rolled back, and no folder or file
     // is created or moved.
     bool Seco = false;
+    // Invoices per write transaction: each posts in a savepoint of its own and the files of a group
+    // are moved only once it commits. 1: one transaction per invoice. A dry run ignores it.
+    int Grupo = 1;
 };
 
 // Follows a batch run file by file (the command line's report and progress).

@@ -19,6 +19,9 @@ public:
 
     // A batch run (load and import every file of the folder) is running.
     bool ProcessandoLote = false;
+    // The batch's group transaction is open (lumexo lote --grupo N): an import posts inside it, in a
+    // savepoint of its own, and leaves its file in place until the group commits.
+    bool ImportandoEmGrupo = false;
     // The file being loaded was picked in the open-file dialog (single-file mode).
     bool EscolheArquivo = false;
     // "NF-e", used inside log lines and dialog titles.

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 class TPreparacao;
 
@@ -18,6 +19,9 @@ struct TResultadoArquivo {
     QString Motivo;
     // An imported file was moved into Importado (false: it was posted but stays, or is gone).
     bool Arquivado = false;
+    // Set for an invoice posted inside a batch's group transaction: Importado holds only once the
+    // group commits, and then this moves the file to Importado (true when moved). Empty otherwise.
+    std::function<bool()> ArquivaAposConfirmar = nullptr;
 };
 
 // The import of a staged invoice, as the batch run calls it once for every file that loaded

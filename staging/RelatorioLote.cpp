@@ -147,27 +147,36 @@ void TRelatorioLote::ParaCada(const std::function<void(const Entrada &)> &f) con
 
 void TRelatorioLote::ArquivoIniciado(int, int, const QString &caminho)
 {
-    // The previous file is over: to disk, when the entries are kept there.
-    if (m_arquivo && !m_arquivoFalhou && !m_entradas.isEmpty()) {
+    // The files over so far go to disk, when the entries are kept there; those still waiting for
+    // their group's commit stay, and so does everything after them, to keep the order.
+    qsizetype prontas = 0;
+    while (prontas < m_entradas.size() && m_entradas[prontas].Concluida)
+        ++prontas;
+    if (m_arquivo && !m_arquivoFalhou && prontas > 0) {
         QByteArray bloco;
         {
             QDataStream d(&bloco, QIODevice::WriteOnly);
-            for (const Entrada &e : m_entradas)
-                d << e;
+            for (qsizetype i = 0; i < prontas; ++i)
+                d << m_entradas[i];
         }
         if (m_arquivo->write(bloco) == bloco.size())
-            m_entradas.clear();
+            m_entradas.remove(0, prontas);
         else
             m_arquivoFalhou = true; // what was written stays; memory holds the rest
     }
     Entrada e;
     e.Arquivo = QFileInfo(caminho).fileName();
+    e.Caminho = caminho;
     m_entradas.append(e);
 }
 
 TRelatorioLote::Entrada &TRelatorioLote::entrada(const QString &caminho)
 {
-    if (m_entradas.isEmpty())
+    // The latest entry of the file still without its final situation.
+    for (qsizetype i = m_entradas.size() - 1; i >= 0; --i)
+        if (!m_entradas[i].Concluida && m_entradas[i].Caminho == caminho)
+            return m_entradas[i];
+    if (m_entradas.isEmpty() || m_entradas.last().Concluida || !m_entradas.last().Caminho.isEmpty())
         ArquivoIniciado(0, 0, caminho);
     return m_entradas.last();
 }
@@ -204,6 +213,7 @@ void TRelatorioLote::ArquivoConcluido(const QString &caminho, const TResultadoAr
     e.Situacao = resultado.Situacao;
     e.Motivo = resultado.Motivo;
     e.Arquivado = resultado.Arquivado;
+    e.Concluida = true;
 }
 
 TRelatorioLote::Resumo TRelatorioLote::Totais() const

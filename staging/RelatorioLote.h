@@ -25,6 +25,10 @@ public:
         double Valor = 0;
         // The rows of NotaC, NotaI, NotaR and NotaV, each a JSON array of objects.
         QByteArray NotaC = "[]", NotaI = "[]", NotaR = "[]", NotaV = "[]";
+        // Not in the report: the file as the batch named it, and whether its final situation is known
+        // (a file posted in a group waits for the group's commit).
+        QString Caminho;
+        bool Concluida = false;
     };
     struct Resumo {
         int Total = 0, Importados = 0, Preparados = 0, Recusados = 0, Erros = 0;
@@ -42,7 +46,7 @@ public:
     ~TRelatorioLote() override;
 
     // From now on the entries of finished files go to a temporary file instead of memory, so that a
-    // batch of any length keeps one entry in memory. False (entries stay in memory) when the
+    // batch of any length keeps one entry in memory (or one group's, with group commit). False (entries stay in memory) when the
     // temporary file cannot be made.
     bool GuardaEmArquivo();
     // Every entry, in order (those kept in the temporary file read back one at a time).

@@ -30,7 +30,7 @@
 
 void UsoLote(QTextStream &err)
 {
-    err << "Uso: lumexo lote [--drive D | --conexao \"host=… dbname=… user=…\"] [--ini ARQUIVO] [--pasta PASTA] [--json RELATORIO] [--seco] [--resumo] [ARQUIVO ...]\n"
+    err << "Uso: lumexo lote [--drive D | --conexao \"host=… dbname=… user=…\"] [--ini ARQUIVO] [--pasta PASTA] [--json RELATORIO] [--seco] [--grupo N] [--resumo] [ARQUIVO ...]\n"
            "Importa sem perguntas os arquivos de NF-e da pasta configurada (ou da PASTA, ou os ARQUIVOs dados).\n"
            "  --drive D        unidade do ERP (letra, padrão V) ou pasta criada por 'lumexo erp criar'\n"
            "  --conexao TEXTO  ERP num servidor PostgreSQL (cadeia de conexão sem senha: a senha vem de\n"
@@ -39,6 +39,12 @@ void UsoLote(QTextStream &err)
            "  --pasta PASTA    pasta das notas, no lugar de CONFIG/DIRETORIONFE (nada é gravado de volta)\n"
            "  --json ARQUIVO   grava o relatório do lote em JSON\n"
            "  --seco           prepara cada nota e desfaz tudo no ERP; nenhum arquivo é movido\n"
+           "  --grupo N        notas por transação (padrão 1: uma transação por nota). Cada nota do grupo\n"
+           "                   tem seu ponto de salvamento: uma recusada ou com erro é desfeita sozinha e as\n"
+           "                   outras são gravadas. Os arquivos só vão para Importado depois que o grupo é\n"
+           "                   gravado. Em lotes grandes, 50 é mais rápido; se o processo for morto, perde-se\n"
+           "                   só o grupo ainda não gravado, cujos arquivos continuam na pasta e entram na\n"
+           "                   próxima execução. Ignorado com --seco\n"
            "  --resumo         ao fim, mostra o que o lote gravou: linhas por tabela, estoque, caixa, contas\n"
            "Saída: 0 quando todas as notas foram importadas (ou preparadas, com --seco), 1 quando alguma foi\n"
            "recusada ou falhou, 2 para erro de uso, ERP ou pasta inexistente.\n";
@@ -59,6 +65,7 @@ struct Argumentos {
     QString conexao;
     bool seco = false;
     bool resumo = false;
+    int grupo = 1;
     QStringList arquivos;
 };
 
@@ -83,6 +90,17 @@ bool le(const QStringList &args, Argumentos &a, QString &erro)
         } else if (arg == u"--json") {
             if (!valor(a.json))
                 return false;
+        } else if (arg == u"--grupo") {
+            QString texto;
+            if (!valor(texto))
+                return false;
+            bool ok = false;
+            a.grupo = texto.trimmed().toInt(&ok);
+            if (!ok || a.grupo < 1) {
+                erro = QStringLiteral("Valor inválido para --grupo: %1 (informe um número inteiro de notas por transação, de 1 em diante).")
+                           .arg(texto);
+                return false;
+            }
         } else if (arg == u"--seco") {
             a.seco = true;
         } else if (arg == u"--resumo") {
@@ -232,7 +250,7 @@ int ComandoLote(const QStringList &args)
     TCarregaArquivos::TInicioLote inicio;
     try {
         TPreparacao::LeCodigoCliente();
-        inicio = comandos.ExecutaLote({a.pasta, a.arquivos, a.seco}, &observador);
+        inicio = comandos.ExecutaLote({a.pasta, a.arquivos, a.seco, a.grupo}, &observador);
     } catch (const std::exception &e) {
         observador.apaga();
         const auto *l = dynamic_cast<const ELumexo *>(&e);

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,6 +18,7 @@
 #include "erpdb/SessaoErp.h"
 #include "erpdb/TabelaErp.h"
 #include "tests/erpdb/ErpServidorTeste.h"
+#include "tests/erpdb/OutraEstacao.h"
 
 namespace {
 
@@ -71,7 +73,10 @@ protected:
     }
     QStringList lote(const QString &pasta) const
     {
-        return {"lote", m_servidor.isEmpty() ? "--drive" : "--conexao", m_servidor.isEmpty() ? erp : m_servidor, "--pasta", pasta};
+        QStringList args = {"lote", m_servidor.isEmpty() ? "--drive" : "--conexao", m_servidor.isEmpty() ? erp : m_servidor, "--pasta", pasta};
+        if (m_grupo > 1)
+            args << "--grupo" << QString::number(m_grupo);
+        return args;
     }
     // Runs the batch over the folder to its end. A file whose invoice was committed just before a
     // kill, and not yet moved, is refused as already posted; every other file must post.
@@ -101,11 +106,27 @@ protected:
     QString erp, nfe, m_saida;
     QString m_servidor; // the ERP's database on the test server, in the server run
     QByteArray m_relatorio, m_foto;
+    int m_grupo = 1; // invoices per transaction of the batches run (lumexo lote --grupo)
 };
+
+// The same guarantees with one transaction per invoice and with group commit.
+class LoteEmGrupos : public LoteTeste, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        m_grupo = GetParam();
+        LoteTeste::SetUp();
+    }
+};
+
+std::string nomeGrupo(const ::testing::TestParamInfo<int> &i)
+{
+    return "Grupo" + std::to_string(i.param);
+}
 
 } // namespace
 
-TEST_F(LoteTeste, MortoEmMomentosAoAcasoNaoDeixaMeiaNotaEARetomadaPostaCadaUmaUmaVez)
+TEST_P(LoteEmGrupos, MortoEmMomentosAoAcasoNaoDeixaMeiaNotaEARetomadaPostaCadaUmaUmaVez)
 {
     QRandomGenerator sorteio(20240515);
     for (int k = 0; k < 4 && !pendentes(nfe).isEmpty(); ++k) {
@@ -120,7 +141,7 @@ TEST_F(LoteTeste, MortoEmMomentosAoAcasoNaoDeixaMeiaNotaEARetomadaPostaCadaUmaUm
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
 }
 
-TEST_F(LoteTeste, DuasEstacoesComPastasDiferentesPostamTudoUmaVez)
+TEST_P(LoteEmGrupos, DuasEstacoesComPastasDiferentesPostamTudoUmaVez)
 {
     const QString outra = m_dir.path() + "/outra";
     QDir().mkpath(outra);
@@ -136,7 +157,7 @@ TEST_F(LoteTeste, DuasEstacoesComPastasDiferentesPostamTudoUmaVez)
     EXPECT_TRUE(pendentes(nfe).isEmpty() && pendentes(outra).isEmpty());
 }
 
-TEST_F(LoteTeste, DiscoCheioNoMeioDoLoteDevolveErroEANotaFica)
+TEST_P(LoteEmGrupos, DiscoCheioNoMeioDoLoteDevolveErroEANotaFica)
 {
     if (!m_servidor.isEmpty())
         GTEST_SKIP() << "arquivo do banco embutido";
@@ -183,11 +204,18 @@ QString comDigito(const QString &chave43)
 
 // Two stations at once on the same folder, or each on its own copy of it: every invoice is posted
 // once; the station that comes second refuses it as already in the ERP and says so in its exit status.
-class DuasEstacoesMesmosArquivos : public LoteTeste, public ::testing::WithParamInterface<bool> {};
+class DuasEstacoesMesmosArquivos : public LoteTeste, public ::testing::WithParamInterface<std::tuple<bool, int>> {
+protected:
+    void SetUp() override
+    {
+        m_grupo = std::get<1>(GetParam());
+        LoteTeste::SetUp();
+    }
+};
 
 TEST_P(DuasEstacoesMesmosArquivos, PostamCadaNotaUmaVez)
 {
-    const bool copias = GetParam();
+    const bool copias = std::get<0>(GetParam());
     const QStringList arquivos = pendentes(nfe);
     QStringList pastas = {nfe, nfe};
     if (copias) {
@@ -230,12 +258,14 @@ TEST_P(DuasEstacoesMesmosArquivos, PostamCadaNotaUmaVez)
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Pastas, DuasEstacoesMesmosArquivos, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool> &i) { return std::string(i.param ? "Copias" : "MesmaPasta"); });
+INSTANTIATE_TEST_SUITE_P(Pastas, DuasEstacoesMesmosArquivos, ::testing::Combine(::testing::Bool(), ::testing::Values(1, 10)),
+                         [](const ::testing::TestParamInfo<std::tuple<bool, int>> &i) {
+                             return std::string(std::get<0>(i.param) ? "Copias" : "MesmaPasta") + "Grupo" + std::to_string(std::get<1>(i.param));
+                         });
 
 // Three files with one company, number and series and three different access keys: the first is
 // posted, the other two are refused naming both keys, and the stock moves once.
-TEST_F(LoteTeste, TresArquivosComOMesmoNumeroEChavesDiferentesPostamUmaVez)
+TEST_P(LoteEmGrupos, TresArquivosComOMesmoNumeroEChavesDiferentesPostamUmaVez)
 {
     const QString original = pendentes(nfe).first();
     QFile f(nfe + '/' + original);
@@ -326,7 +356,7 @@ TEST_F(LoteTeste, PastaSemPermissaoParaOLoteAntesDePostar)
 
 // A file whose invoice was committed but that could not be moved into Importado is not a silent
 // success: an error line, "arquivado": false in the JSON report, exit status 1.
-TEST_F(LoteTeste, ArquivoNaoMovidoDepoisDaConfirmacaoDaSaida1)
+TEST_P(LoteEmGrupos, ArquivoNaoMovidoDepoisDaConfirmacaoDaSaida1)
 {
     if (!m_servidor.isEmpty())
         GTEST_SKIP() << "the archive does not depend on the store";
@@ -350,4 +380,167 @@ TEST_F(LoteTeste, ArquivoNaoMovidoDepoisDaConfirmacaoDaSaida1)
     EXPECT_EQ(pendentes(nfe).size(), arquivos.size());
     const QStringList falhas = confere(true);
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Transacoes, LoteEmGrupos, ::testing::Values(1, 20), nomeGrupo);
+
+namespace {
+
+// The access key in an invoice file's name.
+QString chaveDoArquivo(const QString &nome)
+{
+    return QRegularExpression("\\d{44}").match(nome).captured(0);
+}
+
+// The access keys of the invoices in the ERP.
+QSet<QString> chavesNoErp(TSessaoErp &s)
+{
+    QSet<QString> r;
+    for (const QVariantMap &linha : ConferenciaErp::Linhas(s, "N_VENDAS", "NOTAC"))
+        r.insert(linha.value("Chave_Acesso_NFe").toString().trimmed());
+    return r;
+}
+
+// The files moved below a folder's Importado.
+QStringList arquivados(const QString &pasta)
+{
+    QStringList r;
+    for (QDirIterator it(pasta + "/Importado", {"*.xml"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        r << QFileInfo(it.next()).fileName();
+    return r;
+}
+
+} // namespace
+
+// A group of five: one invoice refused as already in the ERP, one that fails at the end of its
+// posting (its customer's purchase record held by another station). Each is undone alone, the other
+// three commit with the group and only they are moved; the report says what became of each.
+TEST_F(LoteTeste, GrupoComUmaRecusadaEUmaComErroGravaAsOutras)
+{
+    m_grupo = 5;
+    const QJsonArray seco = QJsonDocument::fromJson(m_relatorio).object().value("arquivos").toArray();
+    QSet<QString> comFicha;
+    {
+        TSessaoErp s;
+        abre(s);
+        for (const QVariantMap &linha : ConferenciaErp::Linhas(s, "N_CADASTRO", "FICHACLI"))
+            comFicha.insert(linha.value("Codigo").toString());
+    }
+    // Five files in a row whose fourth is the only one of its customer, who has a purchase record.
+    int inicio = -1;
+    const auto cliente = [&](int i) { return seco[i].toObject()["destinatario"].toString(); };
+    for (int i = 0; i + 5 <= seco.size() && inicio < 0; ++i) {
+        if (!comFicha.contains(cliente(i + 3)))
+            continue;
+        bool unico = true;
+        for (int j : {0, 1, 2, 4})
+            unico = unico && cliente(i + j) != cliente(i + 3);
+        if (unico)
+            inicio = i;
+    }
+    ASSERT_GE(inicio, 0);
+    QStringList arquivos;
+    for (int j = 0; j < 5; ++j)
+        arquivos << nfe + '/' + seco[inicio + j].toObject()["arquivo"].toString();
+
+    // The second invoice is already in the ERP: posted from a copy of its file.
+    const QString antes = m_dir.path() + "/antes";
+    QDir().mkpath(antes);
+    ASSERT_TRUE(QFile::copy(arquivos[1], antes + '/' + QFileInfo(arquivos[1]).fileName()));
+    ASSERT_EQ(lumexo(lote(antes)), 0) << m_saida.toStdString();
+
+    QStringList args = {"lote", m_servidor.isEmpty() ? "--drive" : "--conexao", m_servidor.isEmpty() ? erp : m_servidor, "--grupo", "5",
+                        "--json", m_dir.path() + "/grupo.json"};
+    {
+        if (!m_servidor.isEmpty())
+            qputenv("LUMEXO_ERP_CONEXAO", m_servidor.toUtf8());
+        OutraEstacao outra(erp, {"trava", "N_CADASTRO", "FICHACLI", cliente(inicio + 3)});
+        qunsetenv("LUMEXO_ERP_CONEXAO");
+        ASSERT_EQ(outra.pronta(), "TRAVADO");
+        EXPECT_EQ(lumexo(args + arquivos), 1) << m_saida.toStdString();
+        outra.encerra();
+    }
+    QFile f(m_dir.path() + "/grupo.json");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QJsonArray entradas = QJsonDocument::fromJson(f.readAll()).object().value("arquivos").toArray();
+    ASSERT_EQ(entradas.size(), 5);
+    TSessaoErp s;
+    abre(s);
+    const QSet<QString> noErp = chavesNoErp(s);
+    for (int j = 0; j < 5; ++j) {
+        SCOPED_TRACE(j);
+        const QJsonValue e = entradas[j];
+        const QString nome = QFileInfo(arquivos[j]).fileName();
+        EXPECT_EQ(e["arquivo"].toString(), nome);
+        const QString situacao = e["situacao"].toString(), motivo = e["motivo"].toString();
+        if (j == 1) {
+            EXPECT_EQ(situacao, "recusado");
+            EXPECT_TRUE(motivo.contains(QString::fromUtf8("Nota já existe no sistema"))) << motivo.toStdString();
+        } else if (j == 3) {
+            EXPECT_EQ(situacao, "erro");
+            EXPECT_TRUE(motivo.contains("FICHACLI")) << motivo.toStdString();
+            EXPECT_FALSE(noErp.contains(chaveDoArquivo(nome)));
+        } else {
+            EXPECT_EQ(situacao, "importado") << motivo.toStdString();
+            EXPECT_EQ(e["arquivado"], QJsonValue(true));
+            EXPECT_TRUE(noErp.contains(chaveDoArquivo(nome)));
+        }
+        EXPECT_EQ(QFile::exists(arquivos[j]), j == 1 || j == 3) << nome.toStdString();
+    }
+    // Stock, cash and receivables: each invoice in the ERP whole, the failed one not at all.
+    QStringList falhas = confere(false);
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
+
+    // With the row free, the failed invoice posts.
+    EXPECT_EQ(lumexo(args.mid(0, 5) + QStringList{arquivos[3]}), 0) << m_saida.toStdString();
+    EXPECT_FALSE(QFile::exists(arquivos[3]));
+    falhas = confere(false);
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
+}
+
+// A batch of groups of twenty killed while a group is open: the files moved are exactly those of the
+// committed groups, each of them in the ERP whole; the files left are not in the ERP at all; and
+// the next run posts them, once.
+TEST_F(LoteTeste, MortoNoMeioDeUmGrupoPerdeSoOGrupoQueContinuaNaPasta)
+{
+    m_grupo = 20;
+    const int total = int(pendentes(nfe).size());
+    ASSERT_GT(total, m_grupo);
+    ProcessoLumexo p(lote(nfe));
+    // Killed as soon as the first group's files are moved: the second group is being posted.
+    for (int i = 0; i < 30000 && arquivados(nfe).size() < m_grupo && !p.esperaFim(2); ++i) {
+    }
+    p.mata();
+    const QStringList movidos = arquivados(nfe), ficaram = pendentes(nfe);
+    EXPECT_EQ(movidos.size() + ficaram.size(), total);
+    EXPECT_EQ(movidos.size() % m_grupo == 0 || movidos.size() == total, true) << movidos.size();
+    TSessaoErp s;
+    abre(s);
+    const QSet<QString> noErp = chavesNoErp(s);
+    for (const QString &a : movidos)
+        EXPECT_TRUE(noErp.contains(chaveDoArquivo(a))) << "movido e fora do ERP: " << a.toStdString();
+    for (const QString &a : ficaram)
+        EXPECT_FALSE(noErp.contains(chaveDoArquivo(a))) << "na pasta e no ERP: " << a.toStdString();
+    s.fecha();
+    QStringList falhas = confere(false);
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
+
+    EXPECT_EQ(lumexo(lote(nfe)), 0) << m_saida.toStdString();
+    EXPECT_TRUE(pendentes(nfe).isEmpty());
+    falhas = confere(true);
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
+}
+
+// The option's value: a whole number of invoices from 1 on; anything else is a usage error that
+// says why, and nothing is posted.
+TEST_F(LoteTeste, GrupoInvalidoEErroDeUso)
+{
+    for (const char *valor : {"0", "-3", "abc", "2.5", ""}) {
+        SCOPED_TRACE(valor);
+        QStringList args = lote(nfe);
+        args << "--grupo" << valor;
+        EXPECT_EQ(lumexo(args), 2) << m_saida.toStdString();
+        EXPECT_TRUE(m_saida.contains("--grupo")) << m_saida.toStdString();
+    }
+    EXPECT_TRUE(arquivados(nfe).isEmpty());
 }

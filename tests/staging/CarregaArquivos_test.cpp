@@ -6,6 +6,10 @@
 #include <functional>
 
 #include "core/Erro.h"
+#include "erpdb/DM_BDE.h"
+#include "erpdb/ErroBanco.h"
+#include "erpdb/QueryErp.h"
+#include "erpdb/TransacaoErp.h"
 #include "staging/CarregaArquivos.h"
 
 // The three load commands through the scripted UI port, with real files and a real ERP: the file
@@ -270,6 +274,124 @@ TEST_F(CarregaArquivos, ArquivosDadosNaOrdemDada)
     EXPECT_EQ(r.iniciados, (QStringList{"1/3 b.xml", "2/3 a.xml", "3/3 sumiu.xml"}));
     EXPECT_EQ(r.situacoes(), (QList<TSituacaoArquivo>{TSituacaoArquivo::Preparado, TSituacaoArquivo::Preparado,
                                                        TSituacaoArquivo::Erro}));
+}
+
+// An import that does what the posting does inside a batch's group: one NOTAC row in a savepoint of
+// its own, undone alone when it fails; the file is moved (here: noted) only once the group commits.
+// What it does with each file is scripted by the file's number.
+struct ImportadorRoteirizado final : TImportadorNota {
+    enum Acao { Grava, Recusa, Falha, FalhaDoBanco, GravaEPara };
+    TDM_BDE *dm = nullptr;
+    TCarregaArquivos *comandos = nullptr;
+    QList<Acao> roteiro;
+    QStringList movidos;
+    QList<int> profundidades; // the session's transaction depth at each call
+    int chamada = 0;
+    TResultadoArquivo Importa(TPreparacao &, bool) override
+    {
+        const int n = ++chamada;
+        profundidades << dm->Sessao().profundidadeTransacao();
+        const Acao acao = roteiro.value(n - 1, Grava);
+        if (acao == Recusa)
+            return {TSituacaoArquivo::Recusado, "recusada"};
+        TTransacaoErp ponto(dm->Sessao());
+        TQueryErp q(&dm->Sessao(), "N_VENDAS");
+        q.SetSQL("insert into \":N_VENDAS:NOTAC\" (\"Codigo da Empresa\", \"Numero do Documento\", \"Serie do Documento\") "
+                 "values ('0009', :n, '1')");
+        q.SetParam("n", QString("9%1").arg(n, 5, 10, QChar('0')));
+        q.ExecSQL();
+        if (acao == Falha)
+            throw ELumexo("a nota falhou");
+        if (acao == FalhaDoBanco)
+            throw EDBEngineError("disco cheio", {CodigoErroBanco::NotOpen});
+        ponto.commit();
+        if (acao == GravaEPara)
+            comandos->PedeParada();
+        TResultadoArquivo r{TSituacaoArquivo::Importado, QString()};
+        const QString nome = QString("nota%1.xml").arg(n);
+        r.ArquivaAposConfirmar = [this, nome] {
+            movidos << nome;
+            return true;
+        };
+        return r;
+    }
+};
+
+class LoteEmGrupo : public PreparacaoTeste {
+protected:
+    ImportadorRoteirizado importador;
+    TCarregaArquivos comandos{prep, importador};
+};
+
+// Groups of invoices per transaction: a refused invoice leaves its group alone; an invoice's own
+// failure ends the batch after the group's earlier invoices commit; an error of the store ends it
+// with the whole group undone, its files left and reported as not imported; a stop asked for
+// commits the group. A file is reported imported only once its group committed.
+TEST_F(LoteEmGrupo, ConfirmaMoveERelataPorGrupo)
+{
+    using A = ImportadorRoteirizado::Acao;
+    using S = TSituacaoArquivo;
+    struct Caso {
+        const char *nome;
+        int grupo;
+        QList<A> roteiro;
+        bool encerraComErro;
+        QList<S> situacoes; // by file, in the batch's order
+        QStringList movidos;
+        int notas; // NOTAC rows in the ERP afterwards
+    };
+    const Caso casos[] = {
+        {"uma recusada no grupo", 2, {A::Grava, A::Recusa, A::Grava, A::Grava, A::Grava}, false,
+         {S::Importado, S::Recusado, S::Importado, S::Importado, S::Importado}, {"nota1.xml", "nota3.xml", "nota4.xml", "nota5.xml"}, 4},
+        {"falha da nota no meio do grupo", 3, {A::Grava, A::Grava, A::Falha}, true, {S::Importado, S::Importado, S::Erro},
+         {"nota1.xml", "nota2.xml"}, 2},
+        {"erro do banco no meio do grupo", 3, {A::Grava, A::Grava, A::FalhaDoBanco}, true, {S::Erro, S::Erro, S::Erro}, {}, 0},
+        {"parada pedida", 5, {A::Grava, A::GravaEPara}, false, {S::Importado, S::Importado}, {"nota1.xml", "nota2.xml"}, 2},
+        {"uma transação por nota", 1, {A::Grava, A::Grava, A::FalhaDoBanco}, true, {S::Importado, S::Importado, S::Erro},
+         {"nota1.xml", "nota2.xml"}, 2},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QDir(pastaNFe()).removeRecursively();
+        QDir().mkpath(pastaNFe());
+        for (int n = 1; n <= 5; ++n)
+            grava(QString("nota%1.xml").arg(n), NfeProcNumerada(n));
+        QSqlQuery(erp.dm->Sessao().bd()).exec("delete from " + erp.dm->Sessao().tabelaQualificada("N_VENDAS", "NOTAC"));
+        importador.movidos.clear();
+        importador.profundidades.clear();
+        importador.chamada = 0;
+        importador.dm = erp.dm.get();
+        importador.comandos = &comandos;
+        importador.roteiro = c.roteiro;
+        // Whenever a file is reported imported its group is committed and its file moved.
+        struct Observa final : TObservadorLote {
+            ImportadorRoteirizado *imp;
+            QMap<QString, S> situacoes;
+            QStringList problemas;
+            void ArquivoConcluido(const QString &caminho, const TResultadoArquivo &r) override
+            {
+                const QString nome = QFileInfo(caminho).fileName();
+                situacoes.insert(nome, r.Situacao);
+                if (r.Situacao == S::Importado && (imp->dm->Sessao().profundidadeTransacao() != 0 || !imp->movidos.contains(nome)))
+                    problemas << nome + " relatada importada antes da confirmação";
+                if (r.Situacao == S::Erro && imp->movidos.contains(nome))
+                    problemas << nome + " movida e relatada com erro";
+            }
+        } o;
+        o.imp = &importador;
+        if (c.encerraComErro)
+            EXPECT_THROW(comandos.ExecutaLote({pastaNFe(), {}, false, c.grupo}, &o), ELumexo);
+        else
+            comandos.ExecutaLote({pastaNFe(), {}, false, c.grupo}, &o);
+        EXPECT_TRUE(o.problemas.isEmpty()) << o.problemas.join("; ").toStdString();
+        EXPECT_EQ(o.situacoes.values(), c.situacoes);
+        EXPECT_EQ(importador.movidos, c.movidos);
+        EXPECT_EQ(erp.contaLinhas("N_VENDAS", "NOTAC"), c.notas);
+        EXPECT_EQ(erp.dm->Sessao().profundidadeTransacao(), 0);
+        EXPECT_FALSE(prep.Estado.ImportandoEmGrupo);
+        for (int p : importador.profundidades)
+            EXPECT_EQ(p, c.grupo > 1 ? 1 : 0);
+    }
 }
 
 } // namespace

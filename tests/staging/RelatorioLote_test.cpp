@@ -80,3 +80,47 @@ TEST(RelatorioLote, GuardadoEmArquivoIgualAoGuardadoNaMemoria)
                   std::tie(b.Total, b.Importados, b.Preparados, b.Recusados, b.Erros, b.NaoArquivados));
     }
 }
+
+// With group commit a posted file's situation is known only when its group commits, after later
+// files of the group were started and concluded. Those entries wait in memory and get their final
+// situation; the order of the report is the batch's, also for a file listed twice.
+TEST(RelatorioLote, EntradasDoGrupoEsperamAConfirmacao)
+{
+    TPreparacao preparacao(nullptr);
+    const QString a = "/pasta/a.xml", b = "/pasta/b.xml", c = "/pasta/c.xml", d = "/pasta/d.xml";
+    for (const bool emArquivo : {false, true}) {
+        SCOPED_TRACE(emArquivo ? "em arquivo" : "na memória");
+        TRelatorioLote r;
+        if (emArquivo)
+            ASSERT_TRUE(r.GuardaEmArquivo());
+        const auto inicia = [&](const QString &caminho) {
+            r.ArquivoIniciado(0, 0, caminho);
+            r.ArquivoCarregado(caminho, preparacao);
+        };
+        // Group of a, b, a again, c: b refused at once, the second a refused as already posted.
+        inicia(a);
+        inicia(b);
+        r.ArquivoConcluido(b, {TSituacaoArquivo::Recusado, "validação", false});
+        inicia(a);
+        r.ArquivoConcluido(a, {TSituacaoArquivo::Recusado, "Nota já existe no sistema", false});
+        inicia(c);
+        EXPECT_EQ(r.Entradas().size(), 4) << "a file waiting for its group left memory";
+        // The group commits; c could not be moved.
+        r.ArquivoConcluido(a, {TSituacaoArquivo::Importado, "", true});
+        r.ArquivoConcluido(c, {TSituacaoArquivo::Importado, "não movido", false});
+        // The next group: d's group rolled back.
+        inicia(d);
+        if (emArquivo)
+            EXPECT_EQ(r.Entradas().size(), 1) << "the finished group stayed in memory";
+        r.ArquivoConcluido(d, {TSituacaoArquivo::Erro, "o lote parou", false});
+
+        QStringList linhas;
+        r.ParaCada([&](const TRelatorioLote::Entrada &e) {
+            linhas << e.Arquivo + ' ' + TRelatorioLote::NomeSituacao(e.Situacao) + ' ' + e.Motivo + (e.Arquivado ? " arquivado" : "");
+        });
+        EXPECT_EQ(linhas, QStringList({"a.xml importado  arquivado", "b.xml recusado validação", "a.xml recusado Nota já existe no sistema",
+                                       "c.xml importado não movido", "d.xml erro o lote parou"}));
+        const TRelatorioLote::Resumo t = r.Totais();
+        EXPECT_EQ(std::tie(t.Total, t.Importados, t.Recusados, t.Erros, t.NaoArquivados), std::make_tuple(5, 2, 2, 1, 1));
+    }
+}
