@@ -9,6 +9,7 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QThread>
+#include <utility>
 
 #include "core/Log.h"
 #include "erpdb/ComandoQt.h"
@@ -268,7 +269,11 @@ QSqlDatabase BackendPostgres::bd(ConexaoErp conexao) const
     switch (conexao) {
     case ConexaoErp::Controle: return QSqlDatabase::database(m_nomeControle, false);
     case ConexaoErp::Leitura: return QSqlDatabase::database(m_nomeLeitura, false);
-    default: return QSqlDatabase::database(m_nomeDados, false);
+    default:
+        // A statement of the Qt driver runs after the savepoints waiting for the next statement.
+        if (const auto &p = m_preparados[int(ConexaoErp::Dados)])
+            p->descarrega();
+        return QSqlDatabase::database(m_nomeDados, false);
     }
 }
 
@@ -331,7 +336,12 @@ void BackendPostgres::executaNativo(const char *sql, const QString &contexto)
         executa(ConexaoErp::Dados, QString::fromLatin1(sql), contexto);
         return;
     }
-    PGresult *r = PQexec(pg, sql);
+    // The savepoint commands waiting for a statement go first, in the same round trip.
+    auto &pendentes = m_preparados[int(ConexaoErp::Dados)]->pendentes();
+    QByteArray texto = sql;
+    if (!pendentes.isEmpty())
+        texto = std::exchange(pendentes, {}).join("; ") + "; " + texto;
+    PGresult *r = PQexec(pg, texto.constData());
     if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK) {
         const QSqlError e = PreparadosPostgres::erroDe(pg, r);
         PQclear(r);
@@ -352,6 +362,7 @@ void BackendPostgres::iniciaTransacao()
                              {CodigoErroBanco::NotOpen});
     const QByteArray tenta = "SELECT pg_try_advisory_xact_lock(" + QByteArray::number(kPostagemA) + ", " + QByteArray::number(kPostagemB) + ")";
     auto desfaz = [pg] { PQclear(PQexec(pg, "ROLLBACK")); };
+    m_preparados[int(ConexaoErp::Dados)]->pendentes().clear();
     QElapsedTimer relogio;
     relogio.start();
     bool avisado = false;
@@ -388,23 +399,49 @@ void BackendPostgres::confirmaTransacao()
 
 void BackendPostgres::desfazTransacao()
 {
+    if (const auto &p = m_preparados[int(ConexaoErp::Dados)])
+        p->pendentes().clear(); // undone with the rest
     executaNativo("ROLLBACK", QStringLiteral("desfazer a transação"));
 }
 
+// Savepoints are made and released with the next statement's round trip (PreparadosPostgres): a
+// savepoint no statement ran under is dropped unsent, and its undoing costs nothing.
 void BackendPostgres::criaSavepoint(const QString &nome)
 {
-    executaNativo(("SAVEPOINT " + nome).toLatin1().constData(), QStringLiteral("iniciar a transação"));
+    if (!pgDados()) {
+        executa(ConexaoErp::Dados, QStringLiteral("SAVEPOINT ") + nome, QStringLiteral("iniciar a transação"));
+        return;
+    }
+    m_preparados[int(ConexaoErp::Dados)]->pendentes().append("SAVEPOINT " + nome.toLatin1());
 }
 
 void BackendPostgres::liberaSavepoint(const QString &nome)
 {
-    executaNativo(("RELEASE SAVEPOINT " + nome).toLatin1().constData(), QStringLiteral("confirmar a transação"));
+    if (!pgDados()) {
+        executa(ConexaoErp::Dados, QStringLiteral("RELEASE SAVEPOINT ") + nome, QStringLiteral("confirmar a transação"));
+        return;
+    }
+    auto &pendentes = m_preparados[int(ConexaoErp::Dados)]->pendentes();
+    const QByteArray criacao = "SAVEPOINT " + nome.toLatin1();
+    if (!pendentes.isEmpty() && pendentes.constLast() == criacao)
+        pendentes.removeLast();
+    else
+        pendentes.append("RELEASE " + criacao);
 }
 
 void BackendPostgres::desfazSavepoint(const QString &nome)
 {
-    // Both in one round trip: the second runs only when the first succeeded.
     const QByteArray n = nome.toLatin1();
+    if (pgDados()) {
+        // Not sent yet: nothing ran under it (the commands after it are its inner savepoints).
+        auto &pendentes = m_preparados[int(ConexaoErp::Dados)]->pendentes();
+        const qsizetype i = pendentes.lastIndexOf("SAVEPOINT " + n);
+        if (i >= 0) {
+            pendentes.resize(i);
+            return;
+        }
+    }
+    // Both in one round trip: the second runs only when the first succeeded.
     executaNativo(("ROLLBACK TO SAVEPOINT " + n + "; RELEASE SAVEPOINT " + n).constData(), QStringLiteral("desfazer a transação"));
 }
 

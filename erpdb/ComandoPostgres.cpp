@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
+#include <utility>
 
 namespace {
 
@@ -78,6 +79,56 @@ const QByteArray &PreparadosPostgres::nome(const QString &sql, int &parametros, 
     PQclear(r);
     parametros = p.parametros;
     return m_nomes.emplace(sql, std::move(p)).first->second.nome;
+}
+
+pg_result *PreparadosPostgres::executa(const QByteArray &nome, int parametros, const char *const *valores)
+{
+    if (m_pendentes.isEmpty())
+        return PQexecPrepared(m_pg, nome.constData(), parametros, valores, nullptr, nullptr, 0);
+    const QList<QByteArray> pendentes = std::exchange(m_pendentes, {});
+    if (!PQenterPipelineMode(m_pg)) {
+        // No pipeline (a connection busy otherwise): the commands one by one.
+        for (const QByteArray &c : pendentes) {
+            PGresult *r = PQexec(m_pg, c.constData());
+            if (PQresultStatus(r) != PGRES_COMMAND_OK)
+                return r;
+            PQclear(r);
+        }
+        return PQexecPrepared(m_pg, nome.constData(), parametros, valores, nullptr, nullptr, 0);
+    }
+    bool enviado = true;
+    for (const QByteArray &c : pendentes)
+        enviado = enviado && PQsendQueryParams(m_pg, c.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+    enviado = enviado && PQsendQueryPrepared(m_pg, nome.constData(), parametros, valores, nullptr, nullptr, 0);
+    enviado = enviado && PQpipelineSync(m_pg);
+    PGresult *resposta = nullptr; // the first failure, else the statement's result
+    if (enviado) {
+        for (qsizetype i = 0; i <= pendentes.size(); ++i) {
+            PGresult *r = PQgetResult(m_pg);
+            if (!r)
+                break; // the connection failed
+            for (PGresult *resto; (resto = PQgetResult(m_pg));)
+                PQclear(resto);
+            const ExecStatusType st = PQresultStatus(r);
+            const bool ultimo = i == pendentes.size();
+            if (!resposta && (ultimo || (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)))
+                resposta = r;
+            else
+                PQclear(r);
+        }
+        if (PGresult *sincronia = PQgetResult(m_pg)) // PGRES_PIPELINE_SYNC
+            PQclear(sincronia);
+    }
+    PQexitPipelineMode(m_pg);
+    // A pending command failed: its error is the one said (the statement was skipped).
+    return resposta ? resposta : PQmakeEmptyPGresult(m_pg, PGRES_FATAL_ERROR);
+}
+
+void PreparadosPostgres::descarrega()
+{
+    if (m_pendentes.isEmpty() || !m_pg)
+        return;
+    PQclear(PQexec(m_pg, std::exchange(m_pendentes, {}).join("; ").constData()));
 }
 
 ComandoPostgres::ComandoPostgres(std::shared_ptr<PreparadosPostgres> preparados, const QString &sql, PreparadosPostgres::MapaErro erro)
@@ -157,7 +208,7 @@ bool ComandoPostgres::passo(const QString &contexto)
         for (size_t i = 0; i < valores.size(); ++i)
             valores[i] = m_nulos[i] ? nullptr : m_valores[i].constData();
         PQclear(m_resultado);
-        m_resultado = PQexecPrepared(m_preparados->conexao(), m_nome.constData(), m_parametros, valores.data(), nullptr, nullptr, 0);
+        m_resultado = m_preparados->executa(m_nome, m_parametros, valores.data());
         m_executado = true;
         const ExecStatusType st = PQresultStatus(m_resultado);
         if (st == PGRES_COMMAND_OK) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QList>
 #include <QSqlError>
 #include <QString>
 #include <QVariant>
@@ -25,8 +26,24 @@ public:
     // Throws EDBEngineError through `erro`.
     const QByteArray &nome(const QString &sql, int &parametros, const MapaErro &erro);
     // The connection is closing: nothing is prepared any more.
-    void esquece() { m_nomes.clear(); m_pg = nullptr; }
+    void esquece()
+    {
+        m_nomes.clear();
+        m_pendentes.clear();
+        m_pg = nullptr;
+    }
     pg_conn *conexao() const { return m_pg; }
+
+    // Commands of the transaction (savepoints made and released) that wait for the next
+    // statement, to go in its round trip: a savepoint around a statement costs no trip of its own,
+    // and one whose statement never ran is never sent.
+    QList<QByteArray> &pendentes() { return m_pendentes; }
+    // Runs the prepared statement `nome` after the pending commands, all in one round trip (a
+    // pipeline). The result is the statement's, or the first failed pending command's.
+    pg_result *executa(const QByteArray &nome, int parametros, const char *const *valores);
+    // Runs the pending commands now (before a statement of another path on the same connection).
+    // A failure leaves the transaction aborted: the next statement reports it.
+    void descarrega();
 
     // The text with "?" marks turned into the server's $1, $2…; `parametros` gets their count.
     static QByteArray numeraMarcas(const QString &sql, int &parametros);
@@ -41,6 +58,7 @@ private:
     };
     pg_conn *m_pg;
     std::unordered_map<QString, Preparado> m_nomes;
+    QList<QByteArray> m_pendentes;
 };
 
 // A prepared statement of the PostgreSQL backend run through libpq on the connection the Qt driver
