@@ -9,6 +9,7 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QThread>
+#include <utility>
 
 #include "core/Log.h"
 #include "erpdb/ComandoQt.h"
@@ -179,15 +180,23 @@ void BackendPostgres::abreConexao(const ConexaoPostgres &conexao, const QString 
     // libpq prints the server's notices and warnings ("terminating connection due to immediate
     // shutdown", …) straight to standard error unless the connection has a processor: they go to
     // the driver-warning category instead, shown only when debugging.
-    // The driver's handle is the PGconn, named by its struct ("pg_conn*") or its typedef.
-    const QVariant h = db.driver()->handle();
-    if (h.isValid() && (qstrcmp(h.typeName(), "pg_conn*") == 0 || qstrcmp(h.typeName(), "PGconn*") == 0))
-        if (PGconn *pg = *static_cast<PGconn *const *>(h.constData()))
-            PQsetNoticeProcessor(pg, &avisoDoServidor, nullptr);
+    if (PGconn *pg = conexaoNativa(db))
+        PQsetNoticeProcessor(pg, &avisoDoServidor, nullptr);
     QSqlQuery q(db);
     // A row another station is writing is waited for this long, then reported as locked.
     q.exec(QStringLiteral("SET lock_timeout = %1").arg(esperaMs));
     q.exec(QStringLiteral("SET client_min_messages = warning"));
+}
+
+pg_conn *BackendPostgres::conexaoNativa(const QSqlDatabase &db)
+{
+    if (!db.isValid() || !db.driver())
+        return nullptr;
+    // The driver's handle is the PGconn, named by its struct ("pg_conn*") or its typedef.
+    const QVariant h = db.driver()->handle();
+    if (h.isValid() && (qstrcmp(h.typeName(), "pg_conn*") == 0 || qstrcmp(h.typeName(), "PGconn*") == 0))
+        return *static_cast<PGconn *const *>(h.constData());
+    return nullptr;
 }
 
 void BackendPostgres::abre(QString &indisponivel)
@@ -206,6 +215,8 @@ void BackendPostgres::abre(QString &indisponivel)
         fecha();
         throw;
     }
+    for (ConexaoErp c : {ConexaoErp::Dados, ConexaoErp::Controle, ConexaoErp::Leitura})
+        m_preparados[int(c)] = std::make_shared<PreparadosPostgres>(conexaoNativa(bd(c)));
     QSqlQuery q(bd(ConexaoErp::Dados));
     if (q.exec(QStringLiteral("SELECT current_user")) && q.next())
         m_papel = q.value(0).toString();
@@ -221,6 +232,11 @@ void BackendPostgres::fecha()
     if (m_travas)
         m_travas->termina();
     m_travas.reset();
+    for (auto &p : m_preparados) {
+        if (p)
+            p->esquece(); // commands still held fail as closed instead of using a freed connection
+        p.reset();
+    }
     for (QString *nome : {&m_nomeLeitura, &m_nomeDados, &m_nomeControle}) {
         if (nome->isEmpty())
             continue;
@@ -253,7 +269,11 @@ QSqlDatabase BackendPostgres::bd(ConexaoErp conexao) const
     switch (conexao) {
     case ConexaoErp::Controle: return QSqlDatabase::database(m_nomeControle, false);
     case ConexaoErp::Leitura: return QSqlDatabase::database(m_nomeLeitura, false);
-    default: return QSqlDatabase::database(m_nomeDados, false);
+    default:
+        // A statement of the Qt driver runs after the savepoints waiting for the next statement.
+        if (const auto &p = m_preparados[int(ConexaoErp::Dados)])
+            p->descarrega();
+        return QSqlDatabase::database(m_nomeDados, false);
     }
 }
 
@@ -268,7 +288,11 @@ void BackendPostgres::defineEspera(int ms)
 
 std::shared_ptr<ComandoBanco> BackendPostgres::prepara(ConexaoErp conexao, const QString &sql)
 {
-    return std::make_shared<ComandoQt>(bd(conexao), sql, [this](const QSqlError &e, const QString &ctx) { return erro(e, ctx); });
+    auto mapa = [this](const QSqlError &e, const QString &ctx) { return erro(e, ctx); };
+    const auto &preparados = m_preparados[int(conexao)];
+    if (preparados && preparados->conexao())
+        return std::make_shared<ComandoPostgres>(preparados, sql, mapa);
+    return std::make_shared<ComandoQt>(bd(conexao), sql, mapa);
 }
 
 SqlTraduzido BackendPostgres::traduz(const QString &sql, const QString &aliasPadrao) const
@@ -299,30 +323,66 @@ void BackendPostgres::executa(ConexaoErp conexao, const QString &sql, const QStr
         throw erro(q.lastError(), contexto);
 }
 
+pg_conn *BackendPostgres::pgDados() const
+{
+    const auto &p = m_preparados[int(ConexaoErp::Dados)];
+    return p ? p->conexao() : nullptr;
+}
+
+void BackendPostgres::executaNativo(const char *sql, const QString &contexto)
+{
+    PGconn *pg = pgDados();
+    if (!pg) {
+        executa(ConexaoErp::Dados, QString::fromLatin1(sql), contexto);
+        return;
+    }
+    // The savepoint commands waiting for a statement go first, in the same round trip.
+    auto &pendentes = m_preparados[int(ConexaoErp::Dados)]->pendentes();
+    QByteArray texto = sql;
+    if (!pendentes.isEmpty())
+        texto = std::exchange(pendentes, {}).join("; ") + "; " + texto;
+    PGresult *r = PQexec(pg, texto.constData());
+    if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK) {
+        const QSqlError e = PreparadosPostgres::erroDe(pg, r);
+        PQclear(r);
+        throw erro(e, contexto);
+    }
+    PQclear(r);
+}
+
 void BackendPostgres::iniciaTransacao()
 {
-    executa(ConexaoErp::Dados, QStringLiteral("BEGIN"), QStringLiteral("iniciar a transação"));
     // Postings one at a time, as on the embedded backend: wait for another station's posting,
-    // telling so in the log after a second.
+    // telling so in the log after a second. The transaction begins and tries the lock in one
+    // round trip.
+    const QString contexto = QStringLiteral("iniciar a transação");
+    PGconn *pg = pgDados();
+    if (!pg)
+        throw EDBEngineError(QStringLiteral("Não foi possível %1: a conexão com o banco de dados foi fechada.").arg(contexto),
+                             {CodigoErroBanco::NotOpen});
+    const QByteArray tenta = "SELECT pg_try_advisory_xact_lock(" + QByteArray::number(kPostagemA) + ", " + QByteArray::number(kPostagemB) + ")";
+    auto desfaz = [pg] { PQclear(PQexec(pg, "ROLLBACK")); };
+    m_preparados[int(ConexaoErp::Dados)]->pendentes().clear();
     QElapsedTimer relogio;
     relogio.start();
     bool avisado = false;
-    while (true) {
-        QSqlQuery q(bd(ConexaoErp::Dados));
-        q.prepare(QStringLiteral("SELECT pg_try_advisory_xact_lock(?, ?)"));
-        q.addBindValue(kPostagemA);
-        q.addBindValue(kPostagemB);
-        if (!q.exec() || !q.next()) {
-            const QSqlError e = q.lastError();
-            QSqlQuery(bd(ConexaoErp::Dados)).exec(QStringLiteral("ROLLBACK"));
-            throw ErroBanco::dePostgres(e, QStringLiteral("iniciar a transação"));
+    for (bool primeira = true;; primeira = false) {
+        PGresult *r = PQexec(pg, (primeira ? "BEGIN; " + tenta : tenta).constData());
+        if (PQresultStatus(r) != PGRES_TUPLES_OK || PQntuples(r) != 1) {
+            const QSqlError e = PreparadosPostgres::erroDe(pg, r);
+            PQclear(r);
+            if (!primeira || PQtransactionStatus(pg) != PQTRANS_IDLE)
+                desfaz();
+            throw erro(e, contexto);
         }
-        if (q.value(0).toBool())
+        const bool tomada = PQgetvalue(r, 0, 0)[0] == 't';
+        PQclear(r);
+        if (tomada)
             return;
         const qint64 passados = relogio.elapsed();
         if (passados >= m_esperaMs) {
-            QSqlQuery(bd(ConexaoErp::Dados)).exec(QStringLiteral("ROLLBACK"));
-            throw ErroBanco::ocupado(QStringLiteral("iniciar a transação"));
+            desfaz();
+            throw ErroBanco::ocupado(contexto);
         }
         if (!avisado && passados >= 1000) {
             avisado = true;
@@ -334,28 +394,55 @@ void BackendPostgres::iniciaTransacao()
 
 void BackendPostgres::confirmaTransacao()
 {
-    executa(ConexaoErp::Dados, QStringLiteral("COMMIT"), QStringLiteral("confirmar a transação"));
+    executaNativo("COMMIT", QStringLiteral("confirmar a transação"));
 }
 
 void BackendPostgres::desfazTransacao()
 {
-    executa(ConexaoErp::Dados, QStringLiteral("ROLLBACK"), QStringLiteral("desfazer a transação"));
+    if (const auto &p = m_preparados[int(ConexaoErp::Dados)])
+        p->pendentes().clear(); // undone with the rest
+    executaNativo("ROLLBACK", QStringLiteral("desfazer a transação"));
 }
 
+// Savepoints are made and released with the next statement's round trip (PreparadosPostgres): a
+// savepoint no statement ran under is dropped unsent, and its undoing costs nothing.
 void BackendPostgres::criaSavepoint(const QString &nome)
 {
-    executa(ConexaoErp::Dados, QStringLiteral("SAVEPOINT ") + nome, QStringLiteral("iniciar a transação"));
+    if (!pgDados()) {
+        executa(ConexaoErp::Dados, QStringLiteral("SAVEPOINT ") + nome, QStringLiteral("iniciar a transação"));
+        return;
+    }
+    m_preparados[int(ConexaoErp::Dados)]->pendentes().append("SAVEPOINT " + nome.toLatin1());
 }
 
 void BackendPostgres::liberaSavepoint(const QString &nome)
 {
-    executa(ConexaoErp::Dados, QStringLiteral("RELEASE SAVEPOINT ") + nome, QStringLiteral("confirmar a transação"));
+    if (!pgDados()) {
+        executa(ConexaoErp::Dados, QStringLiteral("RELEASE SAVEPOINT ") + nome, QStringLiteral("confirmar a transação"));
+        return;
+    }
+    auto &pendentes = m_preparados[int(ConexaoErp::Dados)]->pendentes();
+    const QByteArray criacao = "SAVEPOINT " + nome.toLatin1();
+    if (!pendentes.isEmpty() && pendentes.constLast() == criacao)
+        pendentes.removeLast();
+    else
+        pendentes.append("RELEASE " + criacao);
 }
 
 void BackendPostgres::desfazSavepoint(const QString &nome)
 {
-    executa(ConexaoErp::Dados, QStringLiteral("ROLLBACK TO SAVEPOINT ") + nome, QStringLiteral("desfazer a transação"));
-    executa(ConexaoErp::Dados, QStringLiteral("RELEASE SAVEPOINT ") + nome, QStringLiteral("desfazer a transação"));
+    const QByteArray n = nome.toLatin1();
+    if (pgDados()) {
+        // Not sent yet: nothing ran under it (the commands after it are its inner savepoints).
+        auto &pendentes = m_preparados[int(ConexaoErp::Dados)]->pendentes();
+        const qsizetype i = pendentes.lastIndexOf("SAVEPOINT " + n);
+        if (i >= 0) {
+            pendentes.resize(i);
+            return;
+        }
+    }
+    // Both in one round trip: the second runs only when the first succeeded.
+    executaNativo(("ROLLBACK TO SAVEPOINT " + n + "; RELEASE SAVEPOINT " + n).constData(), QStringLiteral("desfazer a transação"));
 }
 
 EDBEngineError BackendPostgres::erro(const QSqlError &e, const QString &contexto) const

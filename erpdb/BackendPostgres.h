@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "erpdb/BackendErp.h"
+#include "erpdb/ComandoPostgres.h"
 #include "erpdb/TravasPostgres.h"
 
 // The settings of a connection to a PostgreSQL server, from a libpq connection string without a
@@ -63,13 +64,22 @@ public:
     static QString tipoPostgres(const ColunaEsquema &col);
     // Opens one connection with the settings; throws EDBEngineError with a Portuguese message.
     static void abreConexao(const ConexaoPostgres &conexao, const QString &nome, int esperaMs);
+    // The libpq connection behind a Qt connection opened by abreConexao (nullptr for another driver).
+    static pg_conn *conexaoNativa(const QSqlDatabase &db);
 
 private:
     void executa(ConexaoErp conexao, const QString &sql, const QString &contexto);
+    // Runs a text with no parameters and no result rows on the data connection through libpq (the
+    // transaction's commands); throws EDBEngineError.
+    void executaNativo(const char *sql, const QString &contexto);
+    // The data connection's PGconn.
+    pg_conn *pgDados() const;
 
     ConexaoPostgres m_conexao;
     int m_esperaMs;
     QString m_nomeDados, m_nomeControle, m_nomeLeitura;
     QString m_papel; // the role the server gave this session (for the messages on missing privileges)
     std::unique_ptr<TravasPostgres> m_travas;
+    // The server statements of each connection (Dados, Controle, Leitura), kept while it is open.
+    std::shared_ptr<PreparadosPostgres> m_preparados[3];
 };

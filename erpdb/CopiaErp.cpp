@@ -90,6 +90,10 @@ Resultado copiar(const QString &origem, const QString &destino, const std::funct
         }
         leitura->reinicia();
         transacao.commit();
+        // The server's planner gets the table's statistics now, not at autovacuum's next round:
+        // until then the first postings on the copy run their look-ups with blind plans.
+        if (para.ehServidor() && linhas > 0)
+            QSqlQuery(para.bd()).exec(QStringLiteral("ANALYZE ") + para.tabelaQualificada(t.alias, t.tabela));
         const qint64 origemN = conta(de, t), destinoN = conta(para, t);
         if (origemN != destinoN || destinoN != linhas)
             throw ELumexo(QStringLiteral("A cópia da tabela %1:%2 não confere: %3 linhas na origem, %4 no destino.")

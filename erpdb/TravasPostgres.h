@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "erpdb/BackendErp.h"
+#include "erpdb/ComandoPostgres.h"
 
 // Record locks of the PostgreSQL backend: session-level advisory locks of the server, taken on the
 // session's control connection (its own server session, outside the data transactions). The
@@ -14,7 +15,7 @@ public:
     explicit TravasPostgres(QString conexao);
     ~TravasPostgres() override;
 
-    void inicia() { m_ativa = true; }
+    void inicia();
     void termina();
     bool ativa() const override { return m_ativa; }
     Resultado trava(const QString &alias, const QString &tabela, const QString &chave, int cursor) override;
@@ -32,9 +33,15 @@ public:
 private:
     bool tenta(qint32 a, qint32 b, const QString &tabela);
     void solta(qint32 a, qint32 b);
+    // Frees the locks whose owner is `cursor`, all in one statement.
+    void soltaDo(int cursor);
+    // Runs a statement of the control connection prepared once per session (libpq; the Qt
+    // driver where the connection is not a libpq one). Returns the first column of the first row.
+    QByteArray executa(int qual, std::initializer_list<QByteArray> valores, const QString &contexto);
 
     QString m_conexao;
     bool m_ativa = false;
     QHash<QString, int> m_donos; // "alias\x1ftable\x1fkey" -> owning cursor (0: the transaction)
     QString m_conexaoRegistrada;
+    std::shared_ptr<PreparadosPostgres> m_preparados;
 };

@@ -8,7 +8,8 @@
 #   bash bench/posting/lote_bench.sh [NOTAS] [ITENS] [PRODUTOS] [CLIENTES]
 # Environment: BUILD (build/), GRUPO (invoices per transaction, passed as --grupo when > 1),
 # SECO=1 also times `lote --seco` on a copy, PG="host=… dbname=…" (an empty ERP made by `lumexo erp
-# criar --conexao`) gets a copy of the same ERP and posts the same batch, beside the embedded one.
+# criar --conexao`) gets a copy of the same ERP and posts the same batch, beside the embedded one;
+# where that server preloads pg_stat_statements, its statements per invoice are printed too.
 # Needs a build with -DLUMEXO_BENCH=ON.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -77,8 +78,20 @@ if [ -n "${PG:-}" ]; then
   mkdir -p "$trabalho/pg"
   cp -a "$trabalho/antes/NFe" "$trabalho/pg/NFe"
   "$LUMEXO" erp copiar "$trabalho/antes" "$PG" > /dev/null # the same ERP as the embedded batch's
+  # Statements per invoice on the server's side, where the server loads pg_stat_statements.
+  estatisticas=0
+  if command -v psql > /dev/null && [ "$(psql "$PG" -qAt -c 'SHOW shared_preload_libraries' 2>/dev/null)" = pg_stat_statements ] &&
+    psql "$PG" -qAt -c 'CREATE EXTENSION IF NOT EXISTS pg_stat_statements' -c 'SELECT pg_stat_statements_reset()' > /dev/null 2>&1; then
+    estatisticas=1
+  fi
   mede "$trabalho/pg.log" "$LUMEXO" lote --conexao "$PG" --ini "$trabalho/antes/TarvoLumexoVenda.ini" --pasta "$trabalho/pg/NFe" "${grupo_arg[@]}"
   taxa_pg=$(awk -v n="$NOTAS" -v s="$seg" 'BEGIN { printf "%.1f", n / s }')
   printf 'lumexo lote --conexao (PostgreSQL): %s notas/s; CPU %.2f ms/nota (cliente); razão PostgreSQL/embutido: %.2f\n' \
     "$taxa_pg" "$(awk -v c="$cpu_ms" -v n="$NOTAS" 'BEGIN { print c / n }')" "$(awk -v a="$taxa_pg" -v b="$taxa" 'BEGIN { print a / b }')"
+  if [ "$estatisticas" = 1 ]; then
+    echo "Comandos SQL por nota no servidor (pg_stat_statements, por tipo):"
+    psql "$PG" -qAt -F ' ' -c "SELECT upper(split_part(regexp_replace(ltrim(query), '^PREPARE \\S+ AS ', '', 'i'), ' ', 1)) AS tipo, sum(calls) FROM pg_stat_statements
+      WHERE dbid = (SELECT oid FROM pg_database WHERE datname = current_database()) AND query NOT LIKE '%pg_stat_statements%'
+      GROUP BY 1 ORDER BY 2 DESC" | awk -v n="$NOTAS" '{ t += $2; printf "  %-22s %8.1f\n", $1, $2 / n } END { printf "  %-22s %8.1f\n", "total", t / n }'
+  fi
 fi

@@ -239,6 +239,45 @@ TEST_F(Concorrencia, TravaDeRegistroGravadoValeAteOFimDaTransacao)
     EXPECT_DOUBLE_EQ(saldo(), 8);
 }
 
+// Every record a posting saved is free for the other stations once it commits (the locks go
+// together at the commit), and none of them before.
+TEST_F(Concorrencia, TodasAsTravasDaPostagemSaoLiberadasNaConfirmacao)
+{
+    TSys sys;
+    TDM_BDE dm({}, sys);
+    dm.SdEstq.Open();
+    const QStringList itens = {QStringLiteral("ITEM1"), QStringLiteral("ITEM2"), QStringLiteral("ITEM3")};
+    for (const QString &item : itens.mid(1)) {
+        dm.SdEstq.Append();
+        dm.SdEstq.SetValue(QStringLiteral("Codigo da Empresa"), QStringLiteral("0001"));
+        dm.SdEstq.SetValue(QStringLiteral("Codigo do Item"), item);
+        dm.SdEstq.SetValue(QStringLiteral("Ano Referencia"), QStringLiteral("2024"));
+        dm.SdEstq.SetValue(QStringLiteral("Mes Referencia"), QStringLiteral("01"));
+        dm.SdEstq.SetValue(QStringLiteral("Saldo Atual"), 10);
+        dm.SdEstq.Post();
+    }
+    auto confere = [&](const QString &item, const QString &esperado) {
+        SCOPED_TRACE(item.toStdString());
+        OutraEstacao outra(m_pasta, {QStringLiteral("trava"), QStringLiteral("N_ESTOQUE"), QStringLiteral("SDESTQ"), QStringLiteral("0001"),
+                                     item, QStringLiteral("2024"), QStringLiteral("01")});
+        EXPECT_EQ(outra.pronta(), esperado);
+        outra.encerra();
+    };
+    TTransacaoErp t(dm.Sessao());
+    for (const QString &item : itens) {
+        ASSERT_TRUE(dm.SdEstq.FindKey({QStringLiteral("0001"), item, QStringLiteral("2024"), QStringLiteral("01")}));
+        ASSERT_TRUE(dm.LockRecord(dm.SdEstq, TTipoNaveg::tnEditar, false));
+        dm.SdEstq.SetValue(QStringLiteral("Saldo Atual"), 7);
+        ASSERT_TRUE(dm.LockRecord(dm.SdEstq, TTipoNaveg::tnSalvar, false));
+    }
+    for (const QString &item : itens)
+        confere(item, QStringLiteral("RECUSADO %1").arg(CodigoErroBanco::Locked));
+    t.commit();
+    for (const QString &item : itens)
+        confere(item, QStringLiteral("TRAVADO"));
+    EXPECT_DOUBLE_EQ(saldo(), 7);
+}
+
 // The data file's commit and the release of the posting's record locks are one step. The WAL hook
 // runs right after the data file committed and let the store go: a station started there, which
 // locks a row the posting saved, may have to wait for the release, but is never refused.

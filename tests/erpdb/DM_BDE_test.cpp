@@ -251,6 +251,73 @@ TEST_F(ModuloDados, ChaveDuplicadaDaFalsoEACaixaSoQuandoPedida)
     EXPECT_EQ(notaC.RecordCount(), 1);
 }
 
+// A row refused for its key inside a transaction is undone alone: the transaction goes on, and
+// what its levels wrote before and after is kept or undone with them.
+TEST_F(ModuloDados, ChaveRecusadaNaTransacaoDesfazSoAQuelaGravacao)
+{
+    struct Caso {
+        const char *nome;
+        bool nivelInterno;  // the refused row is written in an inner level (else in the outer one)
+        bool internoAntes;  // the inner level wrote a row before the refused one
+        bool desfazInterno; // the inner level is undone (else committed)
+        QStringList esperado;
+    };
+    const Caso casos[] = {
+        {"refused in the outer level", false, false, false, {QStringLiteral("000001"), QStringLiteral("000003")}},
+        {"inner wrote, refused, inner kept", true, true, false, {QStringLiteral("000001"), QStringLiteral("000002"), QStringLiteral("000003")}},
+        {"inner wrote, refused, inner undone", true, true, true, {QStringLiteral("000001"), QStringLiteral("000003")}},
+        {"refused first in the inner level, kept", true, false, false, {QStringLiteral("000001"), QStringLiteral("000003")}},
+        {"refused first in the inner level, undone", true, false, true, {QStringLiteral("000001"), QStringLiteral("000003")}},
+    };
+    TSys sys;
+    TDM_BDE dm({}, sys);
+    TTabelaErp &notaC = dm.NotaC;
+    notaC.Open();
+    auto nota = [&](const QString &numero, const QString &situacao) {
+        notaC.Append();
+        notaC.SetValue(QStringLiteral("Codigo da Empresa"), QStringLiteral("0001"));
+        notaC.SetValue(QStringLiteral("Numero do Documento"), numero);
+        notaC.SetValue(QStringLiteral("Serie do Documento"), QStringLiteral("1"));
+        notaC.SetValue(QStringLiteral("Situacao"), situacao);
+        return dm.LockRecord(notaC, TTipoNaveg::tnSalvar, false);
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (notaC.First(); !notaC.IsEmpty();)
+            notaC.Delete();
+        {
+            TTransacaoErp externo(dm.Sessao());
+            ASSERT_TRUE(nota(QStringLiteral("000001"), QStringLiteral("A")));
+            auto recusada = [&] {
+                EXPECT_FALSE(nota(QStringLiteral("000001"), QStringLiteral("B")));
+                notaC.Cancel();
+            };
+            if (c.nivelInterno) {
+                TTransacaoErp interno(dm.Sessao());
+                if (c.internoAntes)
+                    ASSERT_TRUE(nota(QStringLiteral("000002"), QStringLiteral("A")));
+                recusada();
+                if (c.desfazInterno)
+                    interno.rollback();
+                else
+                    interno.commit();
+            } else {
+                recusada();
+            }
+            ASSERT_TRUE(nota(QStringLiteral("000003"), QStringLiteral("A")));
+            externo.commit();
+        }
+        TTabelaErp leitura(&dm.Sessao(), QStringLiteral("L"), QStringLiteral("N_VENDAS"), QStringLiteral("NOTAC"));
+        leitura.Open();
+        QStringList achadas;
+        for (leitura.First(); !leitura.Eof(); leitura.Next()) {
+            achadas << leitura.Value(QStringLiteral("Numero do Documento")).toString();
+            EXPECT_EQ(leitura.Value(QStringLiteral("Situacao")).toString(), QStringLiteral("A"));
+        }
+        EXPECT_EQ(achadas, c.esperado);
+    }
+}
+
 TEST_F(ModuloDados, TravaDeRegistroDentroDeUmaTransacao)
 {
     TSys sys;
