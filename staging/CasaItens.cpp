@@ -98,15 +98,19 @@ void TCasaItens::Itens()
 
         // The product code by bar code: the product register, else the register of extra bar codes.
         QString codigo;
+        bool noProduto = false; // the product register stands on the product just found
         if (!prod.cEAN.isEmpty() && prod.cEAN != u"SEM GTIN") {
-            if (produtos.Locate(S("Codigo de Barras"), {prod.cEAN}))
+            if (produtos.Locate(S("Codigo de Barras"), {prod.cEAN})) {
                 codigo = produtos.Value(S("Codigo do Item")).toString();
-            else if (dm.Iten_Bar.FindKey({prod.cEAN}))
+                noProduto = true;
+            } else if (dm.Iten_Bar.FindKey({prod.cEAN})) {
                 codigo = dm.Iten_Bar.Value(S("Codigo do Item")).toString();
+            }
         }
         if (!codigo.isEmpty()) {
-            // A missing or inactive product leaves the item as the document describes it.
-            if (produtos.FindKey({codigo}) && produtos.Value(S("Inativo")).toString() != u"S")
+            // A missing or inactive product leaves the item as the document describes it. The row
+            // found by bar code is the product itself: it is not read a second time.
+            if ((noProduto || produtos.FindKey({codigo})) && produtos.Value(S("Inativo")).toString() != u"S")
                 copiaProduto(produtos, det, Casamento::PorCodigoDeBarras);
         } else {
             // An empty reference names no product (it would match the first product without one).

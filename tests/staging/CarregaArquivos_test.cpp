@@ -272,4 +272,46 @@ TEST_F(CarregaArquivos, ArquivosDadosNaOrdemDada)
                                                        TSituacaoArquivo::Erro}));
 }
 
+// The register lookups of a batch are prepared once and kept, yet every file reads the register as it
+// is then: a product another station registers or changes between two files of a dry run is seen by
+// the next file.
+TEST_F(CarregaArquivos, CadastroAlteradoEntreArquivosDoLoteEVisto)
+{
+    const auto nota = [](int numero) {
+        QString xml = NfeProcNumerada(numero);
+        xml.replace("<cProd>A1</cProd><cEAN>SEM GTIN</cEAN>", "<cProd>A1</cProd><cEAN>7891000000011</cEAN>");
+        return xml;
+    };
+    for (int n = 1; n <= 4; ++n)
+        grava(QString("%1.xml").arg(n), nota(n));
+    struct Descricoes final : TObservadorLote {
+        QStringList descricoes;
+        std::function<void(int)> aoIniciar;
+        void ArquivoIniciado(int k, int, const QString &) override { aoIniciar(k); }
+        void ArquivoCarregado(const QString &, const TPreparacao &p) override
+        {
+            TDataSetMemoria &itens = p.Datasets.NotaI();
+            ASSERT_TRUE(itens.Locate("Item_do_Documento", {1}));
+            descricoes << itens.Value("Descricao_do_Item").toString();
+        }
+        void ArquivoConcluido(const QString &, const TResultadoArquivo &) override {}
+    } r;
+    const QString itens = "update \":N_ESTOQUE:ITENS\" set ";
+    r.aoIniciar = [&](int k) {
+        if (k == 2)
+            erp.insere("N_ESTOQUE", "ITENS", {{"Codigo do Item", "P0001"}, {"Tipo do Item", "P"}, {"Descricao do Item", "CAMISA"},
+                                              {"Codigo de Barras", "7891000000011"}, {"NCM", "61091000"}, {"Inativo", "N"}});
+        else if (k == 3)
+            erp.executa("N_ESTOQUE", itens + "\"Descricao do Item\" = 'CAMISA NOVA'");
+        else if (k == 4)
+            erp.executa("N_ESTOQUE", itens + "\"Inativo\" = 'S'");
+    };
+    comandos.ExecutaLote({pastaNFe(), {}, true}, &r);
+    ASSERT_EQ(r.descricoes.size(), 4) << log();
+    EXPECT_NE(r.descricoes[0], "CAMISA");
+    EXPECT_EQ(r.descricoes[1], "CAMISA");
+    EXPECT_EQ(r.descricoes[2], "CAMISA NOVA");
+    EXPECT_NE(r.descricoes[3], "CAMISA NOVA"); // inactive: nothing of the product is copied
+}
+
 } // namespace
