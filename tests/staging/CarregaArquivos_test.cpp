@@ -253,6 +253,8 @@ TEST_F(CarregaArquivos, LoteSecoNaoDeixaNadaNoErpNemNaPasta)
     EXPECT_EQ(r.itensCarregados, (QList<int>{2, 2}));
     // Both files registered the same new customer, each inside its own rolled-back transaction.
     EXPECT_EQ(linhasCom("Emitente cadastrado FULANO DE TAL").size(), 2) << log();
+    // The NCM both items of each file carry: looked up once per file, and again by the next file.
+    EXPECT_EQ(linhasCom(u8("NCM 61091000 não cadastrado no sistema")).size(), 2) << log();
     for (const char *tabela : {"DESTINAT", "CIDADES", "PAISES"})
         EXPECT_EQ(erp.contaLinhas("N_CADASTRO", tabela), 0) << tabela;
     EXPECT_EQ(erp.contaLinhas("N_VENDAS", "ESTADOS"), 0);
