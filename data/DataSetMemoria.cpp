@@ -252,7 +252,7 @@ int TDataSetMemoria::FieldIndex(const QString &nome) const
 {
     // Code names its fields with the same few string objects over and over: remember where each one
     // led, by the address of its characters, and check the name (a plain compare, no hashing).
-    const size_t vaga = (reinterpret_cast<quintptr>(nome.constData()) >> 4) % m_recentes.size();
+    const size_t vaga = size_t((quint64(reinterpret_cast<quintptr>(nome.constData())) * 0x9E3779B97F4A7C15ull) >> 56) % m_recentes.size();
     Recente &r = m_recentes[vaga];
     if (r.dados == nome.constData() && r.indice < m_campos.size() && m_campos.at(r.indice).Name == nome)
         return r.indice;

@@ -186,7 +186,7 @@ private:
         const QChar *dados = nullptr; // characters of a name string recently asked for
         int indice = -1;
     };
-    mutable std::array<Recente, 64> m_recentes{};
+    mutable std::array<Recente, 256> m_recentes{};
     QVector<int> m_posicao; // field index -> slot in the row; -1 for lookup fields
     int m_largura = 0; // slots per row
     QList<QVector<QVariant>> m_linhas;

@@ -100,7 +100,10 @@ public:
     {
         m_estruturas.clear();
         m_camposConsulta.clear();
+        ++m_versaoEstruturas;
     }
+    // Changes whenever the cached layouts are forgotten (a layout checked before must be checked again).
+    int versaoEstruturas() const { return m_versaoEstruturas + m_geracao; }
     // The fields a structure query of this alias gave earlier in the session (kept like the
     // layouts: the staging builds the same eleven datasets for every file); nullptr when not kept.
     const QList<TFieldDef> *camposGuardados(const QString &alias, const QString &sql) const
@@ -198,5 +201,6 @@ private:
     bool m_exclusiva = false;
     QHash<const void *, int> m_escritas;
     int m_geracao = 0;
+    int m_versaoEstruturas = 0;
     std::vector<std::weak_ptr<ComandoBanco>> m_comandos;
 };

@@ -19,6 +19,8 @@ TTabelaErp::TTabelaErp(TSessaoErp *sessao, QString nome, QString alias, QString 
     if (!m_esquema)
         throw ELumexo(QStringLiteral("A tabela %1 (%2) não consta do catálogo de tabelas.").arg(m_tabela, m_alias));
     m_conexao = TSessaoErp::conexaoDaTabela(m_esquema->alias, m_esquema->tabela);
+    m_aliasTrava = m_alias.toUpper();
+    m_tabelaTrava = CatalogoEsquema::nomeNormalizado(m_tabela);
     for (int i = 0; i < m_esquema->colunas.size(); ++i)
         if (m_esquema->colunas[i].chave)
             m_colunasChave.append(i);
@@ -82,7 +84,13 @@ void TTabelaErp::exigeAberta() const
 
 int TTabelaErp::colunaOuErro(const QString &nome) const
 {
+    const size_t vaga = size_t((quint64(reinterpret_cast<quintptr>(nome.constData())) * 0x9E3779B97F4A7C15ull) >> 56) % m_recentes.size();
+    Recente &r = m_recentes[vaga];
+    if (r.dados == nome.constData() && r.indice >= 0 && m_esquema->colunas.at(r.indice).nome == nome)
+        return r.indice;
     const int i = m_esquema->indiceColuna(nome);
+    if (i >= 0)
+        r = Recente{nome.constData(), i};
     if (i < 0)
         throw ELumexo(QStringLiteral("Campo \"%1\" não existe na tabela %2 (%3).").arg(nome, m_tabela, m_nome));
     return i;
@@ -218,11 +226,17 @@ void TTabelaErp::Open()
         throw EDBEngineError(QStringLiteral("Tabela %1 não encontrada no módulo %2 (%3).")
                                  .arg(m_tabela, CatalogoEsquema::moduloDoAlias(m_alias), m_sessao->tabelaQualificada(m_alias, m_tabela)),
                              {CodigoErroBanco::NoSuchTable});
-    for (const ColunaEsquema &c : m_esquema->colunas)
-        if (viva->indiceColuna(c.nome) < 0)
-            throw EDBEngineError(QStringLiteral("A tabela %1 instalada não tem o campo \"%2\".").arg(m_tabela, c.nome),
-                                 {CodigoErroBanco::Generico});
-    esqueceConsultas();
+    // The session keeps the installed layout it read: checked once per layout, not per Open.
+    if (viva != m_vivaVerificada || m_geracaoVerificada != m_sessao->versaoEstruturas()) {
+        for (const ColunaEsquema &c : m_esquema->colunas)
+            if (viva->indiceColuna(c.nome) < 0)
+                throw EDBEngineError(QStringLiteral("A tabela %1 instalada não tem o campo \"%2\".").arg(m_tabela, c.nome),
+                                     {CodigoErroBanco::Generico});
+        m_vivaVerificada = viva;
+        m_geracaoVerificada = m_sessao->versaoEstruturas();
+    }
+    // The prepared statements stay across Close and Open on the same session: a batch opens the
+    // same tables for every file. They hold no read open (every read is reset at once).
     preparaTextos();
     m_id = m_sessao->novoIdCursor();
     m_geracao = m_sessao->geracao();
@@ -247,7 +261,6 @@ void TTabelaErp::Close()
     m_primeiraPendente = false;
     m_temLinha = false;
     m_eof = m_bof = true;
-    esqueceConsultas();
     if (m_registrado) {
         m_registrado = false;
         m_sessao->esqueceCursor(this);
@@ -263,7 +276,7 @@ void TTabelaErp::soltaTrava()
     const bool daTransacao = m_travaDaTransacao;
     m_travaDaTransacao = false;
     if (!daTransacao && m_sessao && m_sessao->ativa() && m_sessao->travas().ativa())
-        m_sessao->travas().libera(m_alias.toUpper(), CatalogoEsquema::nomeNormalizado(m_tabela), m_chaveTravada, m_id);
+        m_sessao->travas().libera(m_aliasTrava, m_tabelaTrava, m_chaveTravada, m_id);
 }
 
 void TTabelaErp::DescartaAposDesfazer()
@@ -316,6 +329,19 @@ QVariant TTabelaErp::Value(const QString &field) const
     if (!m_temLinha && m_estado == TDataSetState::dsBrowse)
         return QVariant();
     return m_atual.valores.value(i);
+}
+
+QVariantList TTabelaErp::ValoresAtuais() const
+{
+    exigeAberta();
+    garantePrimeira();
+    const int n = int(m_esquema->colunas.size());
+    if (!m_modoChave && !m_temLinha && m_estado == TDataSetState::dsBrowse)
+        return QVariantList(n);
+    QVariantList valores = m_modoChave ? m_bufferChave : m_atual.valores;
+    if (valores.size() != n)
+        valores.resize(n);
+    return valores;
 }
 
 void TTabelaErp::SetValue(const QString &field, const QVariant &value)
@@ -429,7 +455,7 @@ QString TTabelaErp::ChaveTrava() const
 void TTabelaErp::trava()
 {
     const QString chave = ChaveTrava();
-    const auto r = m_sessao->travas().trava(m_alias.toUpper(), CatalogoEsquema::nomeNormalizado(m_tabela), chave, m_id);
+    const auto r = m_sessao->travas().trava(m_aliasTrava, m_tabelaTrava, chave, m_id);
     m_temTrava = true;
     m_travaDaTransacao = r == TravasErp::Resultado::DaTransacao;
     m_chaveTravada = chave;
@@ -443,7 +469,7 @@ void TTabelaErp::liberaTrava()
     // what this one wrote before it is committed, nor overwrite it.
     if (m_sessao->profundidadeTransacao() > 0) {
         if (!m_travaDaTransacao)
-            m_sessao->travas().retem(m_alias.toUpper(), CatalogoEsquema::nomeNormalizado(m_tabela), m_chaveTravada, m_id);
+            m_sessao->travas().retem(m_aliasTrava, m_tabelaTrava, m_chaveTravada, m_id);
         m_temTrava = false;
         m_travaDaTransacao = false;
         return;

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
+#include <array>
 #include <memory>
 
 #include "data/DataSet.h"
@@ -45,6 +46,8 @@ public:
     int FieldIndex(const QString &name) const override;
     QVariant Value(const QString &field) const override;
     void SetValue(const QString &field, const QVariant &value) override;
+    // Every declared column of the current row, in the catalogue's order (what Value gives each).
+    QVariantList ValoresAtuais() const;
 
     void First() override;
     void Next() override;
@@ -160,6 +163,7 @@ private:
     bool m_travaDaTransacao = false; // the lock belongs to the transaction: not ours to free
     bool m_registrado = false;       // in the session's list of open cursors
     QString m_chaveTravada;
+    QString m_aliasTrava, m_tabelaTrava; // names of this table in the lock table
     bool m_modoChave = false;
     QVariantList m_bufferChave;
 
@@ -174,6 +178,15 @@ private:
     qint64 m_memoTransacao = 0;
     int m_memoEscritas = 0;
     int m_geracaoConsultas = -1;
+    // Column names recently asked for, by the address of their characters (code names columns with
+    // the same few string objects over and over): a compare instead of a hash.
+    struct Recente {
+        const QChar *dados = nullptr;
+        int indice = -1;
+    };
+    mutable std::array<Recente, 256> m_recentes{};
+    const TabelaEsquema *m_vivaVerificada = nullptr; // installed layout last checked by Open
+    int m_geracaoVerificada = -1;
     QList<int> m_colunasChave;  // indexes of the key columns in the declared list
     QStringList m_identidade;   // quoted columns that identify a row (the key, or the hidden identity)
     ConexaoErp m_conexao = ConexaoErp::Dados;

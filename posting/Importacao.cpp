@@ -221,13 +221,10 @@ void TImportacao::verificaDuplicata()
 {
     const QString chave = m_p.C(QStringLiteral("Chave_Acesso_NFe")).trimmed();
     if (!chave.isEmpty()) {
-        TQueryErp q(&m_dm.Sessao(), QStringLiteral("N_VENDAS"));
-        q.SetSQL(QStringLiteral("select \"Codigo da Empresa\" from \":N_VENDAS:NOTAC\" where \"Chave_Acesso_NFe\" = :chave"));
-        q.SetParam(QStringLiteral("chave"), chave);
-        q.Open();
-        const bool existe = !q.IsEmpty();
-        q.Close();
-        if (existe)
+        // Through the header table's cursor: its statement is prepared once for the whole batch.
+        if (!m_dm.NotaC.Active())
+            m_dm.NotaC.Open();
+        if (!m_dm.NotaC.IdentidadesOnde(QStringLiteral("Chave_Acesso_NFe"), {chave}).isEmpty())
             throw ENotaExistente(QString::fromUtf8(kJaExiste));
     }
     // The same company, number and series under another key: posting would overwrite that invoice.

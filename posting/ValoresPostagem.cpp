@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Erro.h"
+#include "erpdb/TabelaErp.h"
 
 namespace ValoresPostagem {
 
@@ -90,15 +91,50 @@ bool umDe(const QString &texto, std::initializer_list<const char *> codigos)
 TRegistro TRegistro::Le(const TDataSet &ds)
 {
     TRegistro r;
-    for (const TFieldDef &f : ds.FieldDefs())
-        r.m_valores.insert(f.Name.toUpper(), ds.Value(f.Name));
+    const auto *tabela = dynamic_cast<const TTabelaErp *>(&ds);
+    // A table's layout is fixed: its names are indexed once per thread, not for every row read.
+    thread_local QHash<const void *, std::shared_ptr<const QHash<QString, int>>> layouts;
+    if (tabela) {
+        auto &guardado = layouts[&tabela->Esquema()];
+        if (!guardado) {
+            auto indices = std::make_shared<QHash<QString, int>>();
+            const auto &colunas = tabela->Esquema().colunas;
+            for (int i = 0; i < colunas.size(); ++i) {
+                indices->insert(colunas[i].nome.toUpper(), i);
+                indices->insert(colunas[i].nome, i);
+            }
+            guardado = std::move(indices);
+        }
+        r.m_indices = guardado;
+        r.m_valores = tabela->ValoresAtuais();
+        return r;
+    }
+    auto indices = std::make_shared<QHash<QString, int>>();
+    const QList<TFieldDef> defs = ds.FieldDefs();
+    r.m_valores.reserve(defs.size());
+    for (const TFieldDef &f : defs) {
+        const QString maiusculo = f.Name.toUpper();
+        const auto antes = indices->constFind(maiusculo);
+        if (antes != indices->constEnd()) { // the same name twice: the last value, as before
+            r.m_valores[*antes] = ds.Value(f.Name);
+            continue;
+        }
+        indices->insert(maiusculo, int(r.m_valores.size()));
+        indices->insert(f.Name, int(r.m_valores.size()));
+        r.m_valores.append(ds.Value(f.Name));
+    }
+    r.m_indices = std::move(indices);
     return r;
 }
 
 QVariant TRegistro::valor(const QString &campo) const
 {
-    const auto it = m_valores.constFind(campo.toUpper());
-    if (it == m_valores.constEnd())
-        throw ELumexo(QStringLiteral("Campo %1 não encontrado.").arg(campo));
-    return *it;
+    if (m_indices) {
+        auto it = m_indices->constFind(campo);
+        if (it == m_indices->constEnd())
+            it = m_indices->constFind(campo.toUpper());
+        if (it != m_indices->constEnd() && *it < m_valores.size())
+            return m_valores.at(*it);
+    }
+    throw ELumexo(QStringLiteral("Campo %1 não encontrado.").arg(campo));
 }

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <initializer_list>
+#include <memory>
 
 #include "core/Currency.h"
 #include "data/DataSet.h"
@@ -36,7 +37,7 @@ public:
     // Every field of the dataset's current row.
     static TRegistro Le(const TDataSet &ds);
 
-    bool vazio() const { return m_valores.isEmpty(); }
+    bool vazio() const { return !m_indices || m_valores.isEmpty(); }
     QVariant valor(const QString &campo) const;
     QString texto(const QString &campo) const { return ValoresPostagem::texto(valor(campo)); }
     Currency moeda(const QString &campo) const { return ValoresPostagem::moeda(valor(campo)); }
@@ -44,5 +45,8 @@ public:
     QDate data(const QString &campo) const { return ValoresPostagem::data(valor(campo)); }
 
 private:
-    QHash<QString, QVariant> m_valores; // by upper-cased name
+    // Field name as the dataset declares it, and upper-cased, -> index in m_valores; shared by
+    // every row read from the same layout.
+    std::shared_ptr<const QHash<QString, int>> m_indices;
+    QVariantList m_valores;
 };

@@ -1,6 +1,8 @@
 #include "staging/CasaItens.h"
 #include "staging/NomeCampo.h"
 
+#include <QSet>
+
 #include "core/Erro.h"
 #include "core/Log.h"
 #include "core/UiPort.h"
@@ -57,21 +59,21 @@ void TCasaItens::copiaProduto(const TTabelaErp &produtos, const TDetCollectionIt
     itens.SetValue(S("CFO"), det.Prod.CFOP);
 }
 
-void TCasaItens::registraNCM(const TDetCollectionItem &det)
+bool TCasaItens::registraNCM(const TDetCollectionItem &det)
 {
     const QString ncm = det.Prod.NCM;
     if (ncm.isEmpty() || det.Imposto.ISSQN.vBC > Currency())
-        return;
+        return false;
     TTabelaErp &tabela = DM_BDE->NCM;
     const ColunaEsquema *coluna = tabela.Esquema().coluna(S("NCM"));
     const bool cabe = !coluna || coluna->largura <= 0 || ncm.size() <= coluna->largura;
     if (cabe && tabela.FindKey({ncm.toUpper()}))
-        return;
+        return true;
     Log().Texto().Atencao(QStringLiteral("NCM ") + ncm + QStringLiteral(" não cadastrado no sistema"));
     // A code longer than the register's key is no NCM: it is reported and not registered.
     if (!cabe)
-        return;
-    RegistraSobTrava([&] { return tabela.FindKey({ncm.toUpper()}); }, [&] {
+        return false;
+    return RegistraSobTrava([&] { return tabela.FindKey({ncm.toUpper()}); }, [&] {
         tabela.Append();
         tabela.SetValue(S("NCM"), ncm);
         tabela.Post();
@@ -89,6 +91,9 @@ void TCasaItens::Itens()
     ui.progressoMaximo(nfe.Det.Count());
     ui.progressoPosicao(0);
     ui.progressoVisivel(true);
+    // NCM codes this file found in the register: its other items with the same code do not look
+    // again (the next file does).
+    QSet<QString> ncmsRegistrados;
     for (int i = 0; i < nfe.Det.Count(); ++i) {
         const TDetCollectionItem &det = nfe.Det[i];
         const TProd &prod = det.Prod;
@@ -98,15 +103,19 @@ void TCasaItens::Itens()
 
         // The product code by bar code: the product register, else the register of extra bar codes.
         QString codigo;
+        bool noProduto = false; // the product register stands on the product just found
         if (!prod.cEAN.isEmpty() && prod.cEAN != u"SEM GTIN") {
-            if (produtos.Locate(S("Codigo de Barras"), {prod.cEAN}))
+            if (produtos.Locate(S("Codigo de Barras"), {prod.cEAN})) {
                 codigo = produtos.Value(S("Codigo do Item")).toString();
-            else if (dm.Iten_Bar.FindKey({prod.cEAN}))
+                noProduto = true;
+            } else if (dm.Iten_Bar.FindKey({prod.cEAN})) {
                 codigo = dm.Iten_Bar.Value(S("Codigo do Item")).toString();
+            }
         }
         if (!codigo.isEmpty()) {
-            // A missing or inactive product leaves the item as the document describes it.
-            if (produtos.FindKey({codigo}) && produtos.Value(S("Inativo")).toString() != u"S")
+            // A missing or inactive product leaves the item as the document describes it. The row
+            // found by bar code is the product itself: it is not read a second time.
+            if ((noProduto || produtos.FindKey({codigo})) && produtos.Value(S("Inativo")).toString() != u"S")
                 copiaProduto(produtos, det, Casamento::PorCodigoDeBarras);
         } else {
             // An empty reference names no product (it would match the first product without one).
@@ -129,7 +138,8 @@ void TCasaItens::Itens()
         itens.SetValue(S("COFINS_CST_Aux"), TabelasCodigo::CodigoAuxPisCofins(cofins));
         itens.Post();
 
-        registraNCM(det);
+        if (!ncmsRegistrados.contains(det.Prod.NCM) && registraNCM(det))
+            ncmsRegistrados.insert(det.Prod.NCM);
         ui.progressoPosicao(i);
         ui.processaMensagens();
     }

@@ -16,7 +16,8 @@ public:
 private:
     enum class Casamento { PorCodigoDeBarras, PorReferencia };
     void copiaProduto(const TTabelaErp &itens, const TDetCollectionItem &det, Casamento como);
-    void registraNCM(const TDetCollectionItem &det);
+    // True when the item's NCM is in the register now (found or registered).
+    bool registraNCM(const TDetCollectionItem &det);
 
     TPreparacao &p;
     const TNFe &nfe;

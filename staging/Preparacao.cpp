@@ -251,9 +251,9 @@ bool TPreparacao::CarregaNotaFiscal(const QString &caminho)
     // 7. An invoice already in the ERP is refused (a document without a key has nothing to compare).
     const QString chave = chaveDoDocumento(nfe);
     if (!chave.isEmpty()) {
-        const std::unique_ptr<TClasseBase> existente =
-            Datasets.Dao(QStringLiteral("NotaC")).BuscaValor({QStringLiteral("Chave_Acesso_NFe")}, {chave});
-        if (existente && !existente->Propriedade(QStringLiteral("Chave_Acesso_NFe")).toString().isEmpty())
+        // Through the header table's cursor: its statement is prepared once for the whole batch.
+        ValoresPreparacao::Abre(dm.NotaC);
+        if (!dm.NotaC.IdentidadesOnde(QStringLiteral("Chave_Acesso_NFe"), {chave}).isEmpty())
             return recusa(u8(kJaExiste), u8(kJaExiste));
     }
 

@@ -282,6 +282,51 @@ TEST_F(Cursor, TabelaSemChaveSegueAOrdemDeInclusao)
     EXPECT_THROW(pDest.FindKey({QStringLiteral("0100")}), ELumexo);
 }
 
+// A cursor keeps its prepared statements across Close and Open: what it reads after reopening is
+// what is stored then, and an installed table that lost a declared column is still refused once
+// the session forgot the layouts it had read.
+TEST_F(Cursor, ReabertoLeOQueOutraEstacaoGravouEConfereAEstruturaDeNovo)
+{
+    const QVariantList primeira = {QStringLiteral("0001"), QStringLiteral("000001"), QStringLiteral("1"), QStringLiteral("1")};
+    TTabelaErp notaV(&sessao, QStringLiteral("NotaV"), QStringLiteral("N_VENDAS"), QStringLiteral("NOTAV"));
+    notaV.Open();
+    parcela(notaV, QStringLiteral("000001"), QStringLiteral("1"), 10);
+    ASSERT_TRUE(notaV.FindKey(primeira));
+    notaV.Close();
+    {
+        TSessaoErp outra;
+        outra.abreConfigurado(m_pasta);
+        TTabelaErp dela(&outra, QStringLiteral("NotaV"), QStringLiteral("N_VENDAS"), QStringLiteral("NOTAV"));
+        dela.Open();
+        parcela(dela, QStringLiteral("000002"), QStringLiteral("1"), 20);
+        ASSERT_TRUE(dela.FindKey(primeira));
+        dela.Edit();
+        dela.SetValue(QStringLiteral("Valor"), 15);
+        dela.Post();
+        dela.Close();
+        outra.fecha();
+    }
+    notaV.Open();
+    ASSERT_TRUE(notaV.FindKey(primeira));
+    EXPECT_EQ(notaV.Value(QStringLiteral("Valor")).value<Currency>(), Currency::fromInt(15));
+    EXPECT_EQ(percorre(notaV), (QStringList{QStringLiteral("000001/1"), QStringLiteral("000002/1")}));
+    notaV.Close();
+    if (noServidor())
+        return; // dropping a column is about the embedded file
+    {
+        QSqlQuery q(sessao.bd());
+        ASSERT_TRUE(q.exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN \"Valor\"")
+                               .arg(sessao.tabelaQualificada(QStringLiteral("N_VENDAS"), QStringLiteral("NOTAV")))));
+    }
+    sessao.esqueceEstruturas();
+    try {
+        notaV.Open();
+        FAIL() << "aberta sem a coluna Valor";
+    } catch (const EDBEngineError &e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("não tem o campo \"Valor\""))) << e.what();
+    }
+}
+
 TEST_F(Cursor, TabelaOuArquivoAusenteDizOQueFalta)
 {
     {

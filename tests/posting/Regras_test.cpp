@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "core/Erro.h"
+#include "data/DataSetMemoria.h"
 #include "posting/RegrasLancamento.h"
+#include "posting/ValoresPostagem.h"
 
 using namespace RegrasLancamento;
 
@@ -100,4 +103,32 @@ TEST(RegrasLancamento, SucataEInstalacoes)
     EXPECT_STREQ(emissaoPorForma("XX").Duplicata, "");
     EXPECT_EQ(diasTaxaJuros("A"), 365);
     EXPECT_EQ(diasTaxaJuros("X"), 0);
+}
+
+// A row read at once: every field by its name in any case, kept as read while the dataset moves on,
+// and a name the dataset does not have is an error.
+TEST(RegistroLido, CamposEmQualquerCaixaEValoresDoMomentoDaLeitura)
+{
+    TDataSetMemoria ds;
+    ds.AddFieldDef("Codigo do Item", TFieldType::ftString, 10);
+    ds.AddFieldDef("Saldo", TFieldType::ftFloat);
+    ds.CreateDataSet();
+    for (const auto &[codigo, saldo] : {std::pair{"A1", 1.5}, std::pair{"B2", 2.5}}) {
+        ds.Append();
+        ds.SetValue("Codigo do Item", codigo);
+        ds.SetValue("Saldo", saldo);
+        ds.Post();
+    }
+    ds.First();
+    const TRegistro r = TRegistro::Le(ds);
+    ds.Next();
+    EXPECT_FALSE(r.vazio());
+    for (const char *nome : {"Codigo do Item", "CODIGO DO ITEM", "codigo do item"}) {
+        SCOPED_TRACE(nome);
+        EXPECT_EQ(r.texto(nome), "A1");
+    }
+    EXPECT_DOUBLE_EQ(r.numero("saldo"), 1.5);
+    EXPECT_THROW(r.valor("Preco"), ELumexo);
+    EXPECT_TRUE(TRegistro().vazio());
+    EXPECT_THROW(TRegistro().valor("Saldo"), ELumexo);
 }

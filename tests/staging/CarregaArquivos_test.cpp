@@ -257,6 +257,8 @@ TEST_F(CarregaArquivos, LoteSecoNaoDeixaNadaNoErpNemNaPasta)
     EXPECT_EQ(r.itensCarregados, (QList<int>{2, 2}));
     // Both files registered the same new customer, each inside its own rolled-back transaction.
     EXPECT_EQ(linhasCom("Emitente cadastrado FULANO DE TAL").size(), 2) << log();
+    // The NCM both items of each file carry: looked up once per file, and again by the next file.
+    EXPECT_EQ(linhasCom(u8("NCM 61091000 não cadastrado no sistema")).size(), 2) << log();
     for (const char *tabela : {"DESTINAT", "CIDADES", "PAISES"})
         EXPECT_EQ(erp.contaLinhas("N_CADASTRO", tabela), 0) << tabela;
     EXPECT_EQ(erp.contaLinhas("N_VENDAS", "ESTADOS"), 0);
@@ -392,6 +394,48 @@ TEST_F(LoteEmGrupo, ConfirmaMoveERelataPorGrupo)
         for (int p : importador.profundidades)
             EXPECT_EQ(p, c.grupo > 1 ? 1 : 0);
     }
+}
+
+// The register lookups of a batch are prepared once and kept, yet every file reads the register as it
+// is then: a product another station registers or changes between two files of a dry run is seen by
+// the next file.
+TEST_F(CarregaArquivos, CadastroAlteradoEntreArquivosDoLoteEVisto)
+{
+    const auto nota = [](int numero) {
+        QString xml = NfeProcNumerada(numero);
+        xml.replace("<cProd>A1</cProd><cEAN>SEM GTIN</cEAN>", "<cProd>A1</cProd><cEAN>7891000000011</cEAN>");
+        return xml;
+    };
+    for (int n = 1; n <= 4; ++n)
+        grava(QString("%1.xml").arg(n), nota(n));
+    struct Descricoes final : TObservadorLote {
+        QStringList descricoes;
+        std::function<void(int)> aoIniciar;
+        void ArquivoIniciado(int k, int, const QString &) override { aoIniciar(k); }
+        void ArquivoCarregado(const QString &, const TPreparacao &p) override
+        {
+            TDataSetMemoria &itens = p.Datasets.NotaI();
+            ASSERT_TRUE(itens.Locate("Item_do_Documento", {1}));
+            descricoes << itens.Value("Descricao_do_Item").toString();
+        }
+        void ArquivoConcluido(const QString &, const TResultadoArquivo &) override {}
+    } r;
+    const QString itens = "update \":N_ESTOQUE:ITENS\" set ";
+    r.aoIniciar = [&](int k) {
+        if (k == 2)
+            erp.insere("N_ESTOQUE", "ITENS", {{"Codigo do Item", "P0001"}, {"Tipo do Item", "P"}, {"Descricao do Item", "CAMISA"},
+                                              {"Codigo de Barras", "7891000000011"}, {"NCM", "61091000"}, {"Inativo", "N"}});
+        else if (k == 3)
+            erp.executa("N_ESTOQUE", itens + "\"Descricao do Item\" = 'CAMISA NOVA'");
+        else if (k == 4)
+            erp.executa("N_ESTOQUE", itens + "\"Inativo\" = 'S'");
+    };
+    comandos.ExecutaLote({pastaNFe(), {}, true}, &r);
+    ASSERT_EQ(r.descricoes.size(), 4) << log();
+    EXPECT_NE(r.descricoes[0], "CAMISA");
+    EXPECT_EQ(r.descricoes[1], "CAMISA");
+    EXPECT_EQ(r.descricoes[2], "CAMISA NOVA");
+    EXPECT_NE(r.descricoes[3], "CAMISA NOVA"); // inactive: nothing of the product is copied
 }
 
 } // namespace
