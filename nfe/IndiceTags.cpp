@@ -9,7 +9,14 @@ namespace {
 constexpr uint64_t FnvBase = 1469598103934665603ull;
 constexpr uint64_t FnvPrimo = 1099511628211ull;
 
-inline bool Delimita(char16_t c) { return c == u'>' || c == u' ' || c == u':'; }
+// '>', ' ' or ':', as one test of a bit.
+constexpr uint64_t Delimitadores = (1ull << u'>') | (1ull << u' ') | (1ull << u':');
+inline bool Delimita(char16_t c) { return c < 64 && (Delimitadores >> c) & 1; }
+
+// What the hash sees of a character: bit 5 cleared folds ASCII letters to upper case in one step. It
+// also joins a few other pairs ('@' and '`', ...): such words only share a list, and every answer is
+// checked against the text.
+inline char16_t ParaHash(char16_t c) { return c & 0xFFDF; }
 
 inline uint64_t Fecha(uint64_t h, char16_t delimitador)
 {
@@ -46,7 +53,7 @@ TIndiceTags::TIndiceTags(QStringView texto) : m_texto(texto)
         qsizetype j = k + 1;
         const qsizetype limite = std::min(n, k + 1 + MaxPalavra);
         while (j < limite && !Delimita(d[j])) {
-            h = (h ^ BuscaTexto::MaiusculaAscii(d[j])) * FnvPrimo;
+            h = (h ^ ParaHash(d[j])) * FnvPrimo;
             ++j;
         }
         if (j == k + 1 || j >= n || !Delimita(d[j]))
@@ -100,7 +107,7 @@ qsizetype TIndiceTags::Primeira(bool dobrado, QStringView palavra, QChar delimit
         const char16_t c = p[i];
         if (Delimita(c))
             return -2;
-        h = (h ^ BuscaTexto::MaiusculaAscii(c)) * FnvPrimo;
+        h = (h ^ ParaHash(c)) * FnvPrimo;
     }
     if (m_listas.empty())
         return -1;

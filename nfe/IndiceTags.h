@@ -22,7 +22,7 @@ public:
 
 private:
     // One list per piece with letters folded to upper case: the pieces that differ only in case
-    // (rare) share it, and an exact lookup skips the ones that do not match. All lists live in one
+    // (rare) share it, and a lookup skips the ones that do not match. All lists live in one
     // array, and the table holds small numbers, so that a short document costs few allocations.
     struct Lista {
         uint64_t chave = 0;

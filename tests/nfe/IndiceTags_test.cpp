@@ -25,15 +25,15 @@ qsizetype Varredura(QStringView texto, bool dobrado, QStringView palavra, QChar 
     return -1;
 }
 
-// Every window of a text whose words come in several letter cases, with and without attributes and
-// namespace suffixes, nested and cut: the index answers what the scan answers, for exact and folded
+// Every window of a text whose words come in several letter cases (and characters that differ as a
+// letter's cases do, '@' and '`'), with and without attributes and namespace suffixes, nested and cut: the index answers what the scan answers, for exact and folded
 // lookups, in any order of windows (its hint must not make it skip an earlier answer).
 TEST(IndiceTags, DaARespostaDaVarredura)
 {
     const QString texto = QStringLiteral(
         "<NFe><ide><cUF>35</cUF><CUF>1</CUF><cuf x=\"2\">3</cuf></ide><det nItem=\"1\"><prod><vBC>1.00</vBC>"
         "<VBC>2</VBC><vbc:a>3</vbc:a></prod></det><det nItem=\"2\"><prod><vBC>4</vBC></prod></det>< vBC>"
-        "<>x</><vBC</vBC><a:b>q</a:b></NFe><vBC>");
+        "<>x</><vBC</vBC><a:b>q</a:b><@b>1</@b><`B>2</`B></NFe><vBC>");
     const QStringView t(texto);
     const TIndiceTags indice(t);
     struct Consulta {
@@ -44,6 +44,8 @@ TEST(IndiceTags, DaARespostaDaVarredura)
         {u"vBC"_qs, u'>'}, {u"VBC"_qs, u'>'}, {u"vbc"_qs, u':'}, {u"/vBC"_qs, u'>'}, {u"/VBC"_qs, u'>'},
         {u"cUF"_qs, u'>'}, {u"CUF"_qs, u' '}, {u"cuf"_qs, u' '}, {u"det"_qs, u' '}, {u"a"_qs, u':'},
         {u"/NFe"_qs, u'>'}, {u"nada"_qs, u'>'}, {u"prod"_qs, u'>'}, {u"/cuf"_qs, u'>'},
+        {u"`b"_qs, u'>'}, {u"@B"_qs, u'>'}, {u"/@b"_qs, u'>'}, // not the same word in any case
+
     };
     const qsizetype n = t.size();
     // Windows from the left then from the right, so that the hint goes back as well as forward.
