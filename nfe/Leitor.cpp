@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 struct TLeitor::Texto {
     QString original;
@@ -318,23 +319,24 @@ QString TLeitor::rTexto(TpcnTipoCampo tipo, QStringView tag, QStringView tagPara
 int TLeitor::rInteiro(QStringView tag, QStringView tagParar)
 {
     const QStringView c = conteudo(tag, tagParar);
-    QString digitos;
+    // The digits alone make the number, whatever else the text holds.
+    constexpr uint64_t Maximo = uint64_t(std::numeric_limits<int>::max());
+    uint64_t v = 0;
     for (QChar ch : c)
-        if (ch >= u'0' && ch <= u'9')
-            digitos += ch;
-    if (digitos.isEmpty())
-        return 0;
-    bool ok = false;
-    const int v = digitos.toInt(&ok);
+        if (ch >= u'0' && ch <= u'9' && v <= Maximo)
+            v = v * 10 + (ch.unicode() - u'0');
     // A number too large for the field is an impossible value, never a zero.
-    if (!ok)
+    if (v > Maximo)
         throw ELumexo(QStringLiteral("Tag <%1> com número inteiro fora da faixa: %2").arg(tag.toString(), Apara(c).toString()));
-    return v;
+    return int(v);
 }
 
 double TLeitor::rDecimal(QStringView tag, QStringView tagParar)
 {
     const QStringView c = conteudo(tag, tagParar);
+    // Most decimal fields read are absent: the content is already trimmed.
+    if (c.isEmpty())
+        return 0.0;
     double v = 0;
     if (ConverteDecimal(c, v))
         return v;
