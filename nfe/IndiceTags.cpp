@@ -74,7 +74,7 @@ TIndiceTags::TIndiceTags(QStringView texto) : m_texto(texto)
         while (m_vagas[i] && m_listas[m_vagas[i] - 1].chave != h)
             i = (i + 1) & mascara;
         if (!m_vagas[i]) {
-            m_listas.push_back(Lista{h, 0, 0, 0});
+            m_listas.push_back(Ocorrencias{h, 0, 0, 0});
             m_vagas[i] = uint32_t(m_listas.size());
         }
         const uint32_t id = m_vagas[i] - 1;
@@ -82,21 +82,20 @@ TIndiceTags::TIndiceTags(QStringView texto) : m_texto(texto)
         tags.push_back({id, k});
     }
     uint32_t ini = 0;
-    for (Lista &l : m_listas) {
+    for (Ocorrencias &l : m_listas) {
         l.ini = ini;
         ini += l.n;
         l.n = 0;
     }
     m_posicoes.resize(tags.size());
     for (const Tag &t : tags) {
-        Lista &l = m_listas[t.lista];
+        Ocorrencias &l = m_listas[t.lista];
         m_posicoes[l.ini + l.n++] = t.pos;
     }
 }
 
-qsizetype TIndiceTags::Primeira(bool dobrado, QStringView palavra, QChar delimitador, qsizetype ini, qsizetype fim) const
+int32_t TIndiceTags::Lista(QStringView palavra, QChar delimitador) const
 {
-    // Runs for every field and group lookup: raw pointers, the table probed inline.
     const qsizetype m = palavra.size();
     const char16_t dl = delimitador.unicode();
     if (m == 0 || m > MaxPalavra || !Delimita(dl))
@@ -114,14 +113,22 @@ qsizetype TIndiceTags::Primeira(bool dobrado, QStringView palavra, QChar delimit
     const uint64_t chave = Fecha(h, dl);
     const uint32_t *vagas = m_vagas.data();
     const size_t mascara = m_vagas.size() - 1;
-    size_t e = chave & mascara;
-    for (;; e = (e + 1) & mascara) {
+    for (size_t e = chave & mascara;; e = (e + 1) & mascara) {
         if (!vagas[e])
             return -1;
         if (m_listas[vagas[e] - 1].chave == chave)
-            break;
+            return int32_t(vagas[e] - 1);
     }
-    const Lista &l = m_listas[vagas[e] - 1];
+}
+
+qsizetype TIndiceTags::PrimeiraNaLista(int32_t lista, bool dobrado, QStringView palavra, QChar delimitador,
+                                       qsizetype ini, qsizetype fim) const
+{
+    // Runs for every field and group lookup: raw pointers.
+    const qsizetype m = palavra.size();
+    const char16_t *p = palavra.utf16();
+    const char16_t dl = delimitador.unicode();
+    const Ocorrencias &l = m_listas[size_t(lista)];
     const qsizetype *inicio = m_posicoes.data() + l.ini, *fimLista = inicio + l.n;
     // Fields are read in document order: the answer is usually at or just after the last one.
     const qsizetype *it = inicio + l.dica;

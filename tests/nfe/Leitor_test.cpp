@@ -331,7 +331,14 @@ TEST(Leitor, CampoIgualAoAlgoritmoLiteral)
         l.SetArquivo("<g>" + s + "</g><v>fora</v>");
         l.Extrai(1, u"g");
         const QString grupo = l.Grupo();
-        for (const char *tag : {"v", "V", "vv", "w"})
-            ASSERT_EQ(l.rCampo(tcEsp, QString::fromLatin1(tag)).toString(), literal(grupo, QString::fromLatin1(tag))) << tag;
+        // Twice: the second reading of a name reuses what the first one found in the index.
+        for (int vez = 0; vez < 2; ++vez)
+            for (const char16_t *tag : {u"v", u"V", u"vv", u"w"})
+                ASSERT_EQ(l.rCampo(tcEsp, tag).toString(), literal(grupo, QString::fromUtf16(tag))) << vez;
+        // Then the same names over the whole text, whose index and names are the group's.
+        const QString todo = l.Arquivo();
+        l.SetGrupo(todo);
+        for (const char16_t *tag : {u"v", u"V", u"vv", u"w"})
+            ASSERT_EQ(l.rCampo(tcEsp, tag).toString(), literal(todo, QString::fromUtf16(tag)));
     }
 }
