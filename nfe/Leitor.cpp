@@ -12,12 +12,25 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 struct TLeitor::Texto {
     QString original;
     QString maiusculas; // filled on first use
     bool temMaiusculas = false;
     std::unique_ptr<TIndiceTags> indice; // built on first use
+
+    // A field name read before in this text: its closing word "/NAME" in upper case and the index's
+    // lists of "<NAME>" and "</NAME>" (any letter case). The items of a document read the same names
+    // over and over: the names are looked up in the index once, not once per item.
+    struct Campo {
+        static constexpr qsizetype Max = 31;
+        const char16_t *origem = nullptr; // where the name was read from (a literal, mostly): the slot
+        qsizetype n = 0;
+        char16_t fecha[Max + 1];
+        int32_t abre = -1, fechaLista = -1;
+    };
+    std::unique_ptr<std::array<Campo, 128>> campos; // made on first use
 
     explicit Texto(QString t) : original(std::move(t)) {}
     const TIndiceTags &indiceTags()
@@ -278,8 +291,45 @@ QStringView TLeitor::conteudo(QStringView tag, QStringView tagParar)
 {
     if (m_grupo.tam == 0)
         return {};
-    // "/" followed by the tag in upper case: the closing tag's word, and after its slash the opening one.
     const QStringView nome = Apara(tag);
+    if (m_grupo.tam > JanelaCurta && tagParar.isEmpty() && nome.size() > 0 && nome.size() <= Texto::Campo::Max) {
+        // The same lookups as below, with the lists of the name kept from its earlier readings.
+        Texto &texto = *m_grupo.texto;
+        const TIndiceTags &indice = texto.indiceTags();
+        if (!texto.campos)
+            texto.campos = std::make_unique<std::array<Texto::Campo, 128>>();
+        const qsizetype m = nome.size();
+        const char16_t *d = nome.utf16();
+        const auto endereco = reinterpret_cast<uintptr_t>(d);
+        Texto::Campo &c = (*texto.campos)[((endereco >> 1) ^ (endereco >> 8)) & 127];
+        bool mesmo = c.origem == d && c.n == m;
+        for (qsizetype k = 0; mesmo && k < m; ++k)
+            mesmo = c.fecha[k + 1] == BuscaTexto::MaiusculaAscii(d[k]);
+        if (!mesmo) {
+            c.origem = d;
+            c.n = m;
+            c.fecha[0] = u'/';
+            for (qsizetype k = 0; k < m; ++k)
+                c.fecha[k + 1] = BuscaTexto::MaiusculaAscii(d[k]);
+            c.abre = indice.Lista(QStringView(c.fecha + 1, m), u'>');
+            c.fechaLista = c.abre < 0 ? c.abre : indice.Lista(QStringView(c.fecha, m + 1), u'>');
+        }
+        if (c.abre >= 0 && c.fechaLista >= 0) {
+            const qsizetype g0 = m_grupo.ini, g1 = m_grupo.ini + m_grupo.tam;
+            const qsizetype i = indice.PrimeiraNaLista(c.abre, true, QStringView(c.fecha + 1, m), u'>', g0, g1);
+            if (i < 0)
+                return {};
+            const qsizetype e = indice.PrimeiraNaLista(c.fechaLista, true, QStringView(c.fecha, m + 1), u'>', g0, g1);
+            // 1-based positions in the group, 0 when absent, as PosTag gives them.
+            const qsizetype s = i - g0 + 1 + m + 2;
+            const qsizetype fim = e < 0 ? 0 : e - g0 + 1;
+            return Apara(BuscaTexto::Copia(m_grupo.vista(), s, fim - s));
+        }
+        if (c.abre == -1)
+            return {};
+        // Not a name the index holds: the general way below.
+    }
+    // "/" followed by the tag in upper case: the closing tag's word, and after its slash the opening one.
     QVarLengthArray<char16_t, 80> buf(nome.size() + 1);
     buf[0] = u'/';
     for (qsizetype k = 0; k < nome.size(); ++k)
@@ -318,23 +368,24 @@ QString TLeitor::rTexto(TpcnTipoCampo tipo, QStringView tag, QStringView tagPara
 int TLeitor::rInteiro(QStringView tag, QStringView tagParar)
 {
     const QStringView c = conteudo(tag, tagParar);
-    QString digitos;
+    // The digits alone make the number, whatever else the text holds.
+    constexpr uint64_t Maximo = uint64_t(std::numeric_limits<int>::max());
+    uint64_t v = 0;
     for (QChar ch : c)
-        if (ch >= u'0' && ch <= u'9')
-            digitos += ch;
-    if (digitos.isEmpty())
-        return 0;
-    bool ok = false;
-    const int v = digitos.toInt(&ok);
+        if (ch >= u'0' && ch <= u'9' && v <= Maximo)
+            v = v * 10 + (ch.unicode() - u'0');
     // A number too large for the field is an impossible value, never a zero.
-    if (!ok)
+    if (v > Maximo)
         throw ELumexo(QStringLiteral("Tag <%1> com número inteiro fora da faixa: %2").arg(tag.toString(), Apara(c).toString()));
-    return v;
+    return int(v);
 }
 
 double TLeitor::rDecimal(QStringView tag, QStringView tagParar)
 {
     const QStringView c = conteudo(tag, tagParar);
+    // Most decimal fields read are absent: the content is already trimmed.
+    if (c.isEmpty())
+        return 0.0;
     double v = 0;
     if (ConverteDecimal(c, v))
         return v;

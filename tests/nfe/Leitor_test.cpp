@@ -156,6 +156,9 @@ TEST(Leitor, CampoConverteConformeOTipo)
         {"<v>1.5</v>", tcInt, 15},
         {"<v>-7</v>", tcInt, 7},
         {"<v>x</v>", tcInt, 0},
+        {"<v>1a2-b3</v>", tcInt, 123},
+        {"<v>2147483647</v>", tcInt, 2147483647},
+        {"<v>000000000000002147483647</v>", tcInt, 2147483647},
         {"<v>A &amp;amp; B</v>", tcStr, QStringLiteral("A &amp; B")},
         {"<v>&#xC7;A</v>", tcStr, QStringLiteral("\u00c7A")},
         {"<v>&#x4142;</v>", tcStr, QStringLiteral("AB")},
@@ -192,7 +195,7 @@ TEST(Leitor, CampoComConteudoInvalidoFalha)
         // A number the field cannot hold is an error, never a zero.
         {"<v>abc</v>", tcDe2},              {"<v>1.010,50</v>", tcDe2},           {"<v>Infinity</v>", tcDe4},
         {"<v>nan</v>", tcDe10},             {"<v>1e999</v>", tcDe2},              {"<v>99999999999</v>", tcInt},
-        {"<v>4294967297</v>", tcInt},
+        {"<v>4294967297</v>", tcInt},      {"<v>2147483648</v>", tcInt},         {"<v>21474836470000000000000001</v>", tcInt},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.xml);
@@ -328,7 +331,14 @@ TEST(Leitor, CampoIgualAoAlgoritmoLiteral)
         l.SetArquivo("<g>" + s + "</g><v>fora</v>");
         l.Extrai(1, u"g");
         const QString grupo = l.Grupo();
-        for (const char *tag : {"v", "V", "vv", "w"})
-            ASSERT_EQ(l.rCampo(tcEsp, QString::fromLatin1(tag)).toString(), literal(grupo, QString::fromLatin1(tag))) << tag;
+        // Twice: the second reading of a name reuses what the first one found in the index.
+        for (int vez = 0; vez < 2; ++vez)
+            for (const char16_t *tag : {u"v", u"V", u"vv", u"w"})
+                ASSERT_EQ(l.rCampo(tcEsp, tag).toString(), literal(grupo, QString::fromUtf16(tag))) << vez;
+        // Then the same names over the whole text, whose index and names are the group's.
+        const QString todo = l.Arquivo();
+        l.SetGrupo(todo);
+        for (const char16_t *tag : {u"v", u"V", u"vv", u"w"})
+            ASSERT_EQ(l.rCampo(tcEsp, tag).toString(), literal(todo, QString::fromUtf16(tag)));
     }
 }
