@@ -17,11 +17,11 @@ GRUPOS="${GRUPOS:-10 50}"
 taxa() { grep -oE '= [0-9.]+ notas/s' "$1" | head -1 | grep -oE '[0-9.]+'; }
 
 echo "== Postagem em lote, uma transação por nota"
-SECO=1 bash bench/posting/lote_bench.sh "$NOTAS" "$ITENS" "$PRODUTOS" "$CLIENTES"
+SECO=1 PG= bash bench/posting/lote_bench.sh "$NOTAS" "$ITENS" "$PRODUTOS" "$CLIENTES"
 if "$BUILD/app/cli/lumexo" lote --help 2>&1 | grep -q -- '--grupo'; then
   for g in $GRUPOS; do
     echo; echo "== Postagem em lote, $g notas por transação"
-    GRUPO="$g" bash bench/posting/lote_bench.sh "$NOTAS" "$ITENS" "$PRODUTOS" "$CLIENTES" | grep -E 'lumexo lote|total|floor|razão'
+    GRUPO="$g" PG= bash bench/posting/lote_bench.sh "$NOTAS" "$ITENS" "$PRODUTOS" "$CLIENTES" | grep -E 'lumexo lote|total|floor|razão'
   done
 fi
 if [ -n "${PG:-}" ]; then
