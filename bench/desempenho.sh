@@ -31,9 +31,9 @@ fi
 if [ "${LINEAR:-0}" = 1 ]; then
   echo; echo "== Custo linear"
   tmp="$(mktemp -d)"; trap 'rm -rf "$tmp"' EXIT
-  bash bench/posting/lote_bench.sh 1000 "$ITENS" 20000 20000 > "$tmp/a"
-  bash bench/posting/lote_bench.sh 10000 "$ITENS" 20000 20000 > "$tmp/b"
-  bash bench/posting/lote_bench.sh 1000 "$ITENS" 200000 20000 > "$tmp/c"
+  PG= bash bench/posting/lote_bench.sh 1000 "$ITENS" 20000 20000 > "$tmp/a"
+  PG= bash bench/posting/lote_bench.sh 10000 "$ITENS" 20000 20000 > "$tmp/b"
+  PG= bash bench/posting/lote_bench.sh 1000 "$ITENS" 200000 20000 > "$tmp/c"
   grep -h 'lumexo lote' "$tmp/a" "$tmp/b" "$tmp/c"
   awk -v a="$(taxa "$tmp/a")" -v b="$(taxa "$tmp/b")" -v c="$(taxa "$tmp/c")" 'BEGIN {
     printf "10.000/1.000 notas: %.2f   200.000/20.000 produtos: %.2f\n", b / a, c / a }'
