@@ -1,6 +1,10 @@
 #include "posting/RegistrosNota.h"
 
+#include <map>
+#include <tuple>
+
 #include "core/Bibliot.h"
+#include "data/DataSetMemoria.h"
 #include "data/RotinasDataSet.h"
 
 using ValoresPostagem::texto;
@@ -13,27 +17,93 @@ const QString kSerie = QStringLiteral("Serie_do_Documento");
 const QDate kDiaZero(1899, 12, 30);
 }
 
-void TRegistrosNota::preparaCopia(Copia &c, TTabelaErp &t, const TDataSet &origem, const QSet<QString> &naoEscritas,
+// A pairing of a staged dataset with a table, and the two layouts it was worked out from.
+struct TRegistrosNota::Mapa {
+    QStringList colunasTabela; // every column of the table, in order
+    QByteArray tiposTabela;
+    bool emMemoria = false;
+    QStringList camposOrigem; // every field of the in-memory dataset, in order
+    QList<Coluna> colunas;
+};
+
+namespace {
+// The pairings in use, by kind of row, table layout and staged dataset. The addresses only pick
+// the entry: a pairing is checked against both layouts before it is used.
+using ChaveMapa = std::tuple<int, const void *, const void *>;
+std::map<ChaveMapa, std::shared_ptr<const TRegistrosNota::Mapa>> &mapas()
+{
+    thread_local std::map<ChaveMapa, std::shared_ptr<const TRegistrosNota::Mapa>> m;
+    return m;
+}
+
+QStringList camposDe(const TDataSetMemoria &ds)
+{
+    QStringList nomes;
+    nomes.reserve(ds.FieldCount());
+    for (int i = 0; i < ds.FieldCount(); ++i)
+        nomes << ds.Field(i).Name;
+    return nomes;
+}
+}
+
+void TRegistrosNota::preparaCopia(Copia &c, Registro qual, TTabelaErp &t, const TDataSet &origem, const QSet<QString> &naoEscritas,
                                   const QSet<QString> &precisaoMoeda)
 {
-    if (c.pronta)
+    if (c.mapa) // an object copies one invoice: its datasets keep their layout meanwhile
         return;
-    c.colunas.clear();
-    for (const ColunaEsquema &col : t.Esquema().colunas) {
+    const TabelaEsquema &esquema = t.Esquema();
+    const auto *memoria = dynamic_cast<const TDataSetMemoria *>(&origem);
+    auto confere = [&](const Mapa &m) {
+        if (m.emMemoria != (memoria != nullptr) || m.colunasTabela.size() != esquema.colunas.size())
+            return false;
+        for (qsizetype k = 0; k < esquema.colunas.size(); ++k)
+            if (esquema.colunas[k].nome != m.colunasTabela[k] || esquema.colunas[k].tipo != m.tiposTabela[k])
+                return false;
+        if (!memoria)
+            return true;
+        if (memoria->FieldCount() != m.camposOrigem.size())
+            return false;
+        for (int k = 0; k < memoria->FieldCount(); ++k)
+            if (memoria->Field(k).Name != m.camposOrigem[k])
+                return false;
+        return true;
+    };
+    auto &mapasUsados = mapas();
+    const ChaveMapa chave{int(qual), &esquema, &origem};
+    const auto achado = mapasUsados.find(chave);
+    if (achado != mapasUsados.end() && confere(*achado->second)) {
+        c.mapa = achado->second;
+        return;
+    }
+    auto m = std::make_shared<Mapa>();
+    m->emMemoria = memoria != nullptr;
+    for (const ColunaEsquema &col : esquema.colunas) {
+        m->colunasTabela << col.nome;
+        m->tiposTabela += col.tipo;
         if (naoEscritas.contains(col.nome))
             continue;
         const QString campo = AjustaNomeCampo(col.nome);
         if (!origem.HasField(campo)) // the first access names the missing field, as the dataset does
             origem.Value(campo);
-        c.colunas.append({col.nome, campo, col.tipo, precisaoMoeda.contains(col.nome)});
+        m->colunas.append({col.nome, campo, memoria ? memoria->FieldIndex(campo) : -1, col.tipo, precisaoMoeda.contains(col.nome)});
     }
-    c.pronta = true;
+    if (memoria)
+        m->camposOrigem = camposDe(*memoria);
+    if (mapasUsados.size() > 64) // datasets and tables of sessions long gone
+        mapasUsados.clear();
+    mapasUsados[chave] = m;
+    c.mapa = std::move(m);
 }
 
 void TRegistrosNota::copia(const Copia &c, const TDataSet &origem, TTabelaErp &destino)
 {
-    for (const Coluna &col : c.colunas) {
-        const QVariant v = origem.Value(col.campo);
+    // The in-memory dataset is read by field index; a closed one goes by name, which raises its error.
+    const auto *memoria = c.mapa->emMemoria ? dynamic_cast<const TDataSetMemoria *>(&origem) : nullptr;
+    if (memoria && !memoria->Active())
+        memoria = nullptr;
+    const int linha = memoria ? memoria->RecNo() - 1 : -1;
+    for (const Coluna &col : c.mapa->colunas) {
+        const QVariant v = memoria && col.indice >= 0 ? memoria->ValorNaLinha(linha, col.indice) : origem.Value(col.campo);
         QVariant valor;
         switch (col.tipo) {
         case 'S':
@@ -77,7 +147,7 @@ bool TRegistrosNota::GravaNotaC()
                                            QStringLiteral("Aliquota de ICMS Frete"), QStringLiteral("Peso Bruto"),
                                            QStringLiteral("Peso Liquido")};
     static const QSet<QString> proprias = {QStringLiteral("Observacao na Nota Fiscal"), QStringLiteral("Sistema Gerador")};
-    preparaCopia(m_notaC, t, c, proprias, precisao);
+    preparaCopia(m_notaC, Registro::NotaC, t, c, proprias, precisao);
     if (!localizaOuInclui(t, {texto(c.Value(kEmpresa)), texto(c.Value(kNumero)), texto(c.Value(kSerie))})) {
         t.Close();
         return false;
@@ -114,7 +184,7 @@ bool TRegistrosNota::GravaNotaI()
     TTabelaErp &t = m_p.dm.NotaI;
     static const QSet<QString> naoEscritas = {QStringLiteral("ICMS_ST_Valor_Retido")};
     static const QSet<QString> precisao = {QStringLiteral("Taxa Desconto Total")};
-    preparaCopia(m_notaI, t, i, naoEscritas, precisao);
+    preparaCopia(m_notaI, Registro::NotaI, t, i, naoEscritas, precisao);
     const QVariantList nota = {texto(i.Value(kEmpresa)), texto(i.Value(kNumero)), texto(i.Value(kSerie))};
     const qint64 item = ValoresPostagem::inteiro(i.Value(QStringLiteral("Item_do_Documento")));
     // An invoice with no item rows in the ERP: one look for all its items instead of one each.
@@ -148,7 +218,7 @@ bool TRegistrosNota::GravaNotaR()
 {
     TDataSet &r = *m_p.nota.NotaR;
     TTabelaErp &t = m_p.dm.NotaR;
-    preparaCopia(m_notaR, t, r, {}, {});
+    preparaCopia(m_notaR, Registro::NotaR, t, r, {}, {});
     if (!localizaOuInclui(t, {texto(r.Value(kEmpresa)), texto(r.Value(kNumero)), texto(r.Value(kSerie)),
                               ValoresPostagem::inteiro(r.Value(QStringLiteral("Sequencia")))})) {
         t.Close();
@@ -165,7 +235,7 @@ bool TRegistrosNota::GravaNotaV()
     TDataSet &v = *m_p.nota.NotaV;
     TTabelaErp &t = m_p.dm.NotaV;
     static const QSet<QString> proprias = {QStringLiteral("Duplicata_DtLimDesconto")};
-    preparaCopia(m_notaV, t, v, proprias, {});
+    preparaCopia(m_notaV, Registro::NotaV, t, v, proprias, {});
     if (!localizaOuInclui(t, {texto(v.Value(kEmpresa)), texto(v.Value(kNumero)), texto(v.Value(kSerie)),
                               texto(v.Value(QStringLiteral("Sequencia")))}))
         return false;

@@ -2,6 +2,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <memory>
 
 #include "posting/Postagem.h"
 
@@ -25,19 +26,26 @@ public:
     // The customer's first, largest and last purchase. Saves directly: a refusal raises.
     void AtualizaFichaCli();
 
+    // A staged dataset's fields paired with a table's columns (RegistrosNota.cpp).
+    struct Mapa;
+
 private:
-    // Staged field feeding each written column of a table, resolved once per table.
+    // Staged field feeding each written column of a table. The pairing of a staged dataset's layout
+    // with a table's is worked out once per process and shared (see RegistrosNota.cpp); each object
+    // checks it against both layouts the first time it copies, as a dataset or a table may have
+    // been laid out anew since.
     struct Coluna {
         QString nome;   // ERP column
         QString campo;  // staged field
+        int indice;     // of the staged field in the in-memory dataset; -1: read by name
         char tipo;
         bool precisaoMoeda;
     };
     struct Copia {
-        QList<Coluna> colunas;
-        bool pronta = false;
+        std::shared_ptr<const Mapa> mapa;
     };
-    void preparaCopia(Copia &c, TTabelaErp &t, const TDataSet &origem, const QSet<QString> &naoEscritas,
+    enum class Registro { NotaC, NotaI, NotaR, NotaV };
+    void preparaCopia(Copia &c, Registro qual, TTabelaErp &t, const TDataSet &origem, const QSet<QString> &naoEscritas,
                       const QSet<QString> &precisaoMoeda);
     void copia(const Copia &c, const TDataSet &origem, TTabelaErp &destino);
     // Locates the row by key (opening the table) and puts it into edit state, or appends one;

@@ -4,6 +4,7 @@
 #include "PostagemTeste.h"
 #include "tests/erpdb/OutraEstacao.h"
 #include "core/Currency.h"
+#include "data/DataSetMemoria.h"
 #include "erpdb/ErroBanco.h"
 #include "erpdb/TransacaoErp.h"
 
@@ -176,6 +177,39 @@ TEST_F(VendaTeste, SegundaPostagemDaMesmaNotaSubstituiOsLancamentosSemDobrar)
     EXPECT_EQ(linhas("N_VENDAS", "NOTAI").size(), 2);
     EXPECT_EQ(linhas("N_VENDAS", "NOTAV").size(), 3);
     EXPECT_FALSE(m.contains("SDESTQ"));
+}
+
+// The staged items and installments laid out again with their fields in the reverse order between
+// two postings of the same invoice (same dataset objects, same tables): the second posting writes
+// every column as the first did, not the values of the fields that took the old places.
+TEST_F(VendaTeste, CamposDosItensEmOutraOrdemGravamAsMesmasLinhas)
+{
+    preparaVenda();
+    ASSERT_EQ(importa().situacao, TResultadoImportacao::Situacao::Importado);
+    const QList<Linha> itens = linhas("N_VENDAS", "NOTAI");
+    const QList<Linha> parcelas = linhas("N_VENDAS", "NOTAV");
+    ASSERT_EQ(itens.size(), 2);
+    ASSERT_EQ(parcelas.size(), 3);
+    esqueceChaves();
+
+    for (TDataSetMemoria *ds : {&notaI->daoNOTAI->cdsTabela(), &notaV->daoNOTAV->cdsTabela()}) {
+        const QList<TFieldDef> defs = ds->FieldDefs();
+        ds->ClearFieldDefs();
+        for (auto d = defs.crbegin(); d != defs.crend(); ++d)
+            ds->AddFieldDef(d->Name, d->DataType, d->Size);
+        ds->CreateDataSet();
+        ASSERT_EQ(ds->Field(0).Name, defs.last().Name);
+    }
+    preparaVenda();
+    const TResultadoImportacao r = importa();
+    ASSERT_EQ(r.situacao, TResultadoImportacao::Situacao::Importado) << r.erros.join(" | ").toStdString();
+    for (const auto &[tabela, antes] : {std::pair{"NOTAI", itens}, std::pair{"NOTAV", parcelas}}) {
+        SCOPED_TRACE(tabela);
+        const QList<Linha> depois = linhas("N_VENDAS", tabela);
+        ASSERT_EQ(depois.size(), antes.size());
+        for (qsizetype k = 0; k < antes.size(); ++k)
+            EXPECT_TRUE(TemColunas(depois[k], antes[k])) << "linha " << k;
+    }
 }
 
 TEST_F(VendaTeste, ReceberJaBaixadoNaoEhEstornadoNemDuplicado)
