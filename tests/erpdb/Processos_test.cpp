@@ -6,6 +6,7 @@
 #include "OutraEstacao.h"
 #include "erpdb/DM_BDE.h"
 #include "erpdb/ErroBanco.h"
+#include "erpdb/TransacaoErp.h"
 
 namespace {
 
@@ -81,6 +82,84 @@ TEST_F(DuasEstacoes, TravaDeUmProcessoMortoNaoBloqueia)
     // The dead station's session file was cleared when this one started: only ours is left.
     if (!noServidor()) {
         EXPECT_EQ(QDir(m_pasta + QStringLiteral("/controle_rede.sessoes")).entryList({QStringLiteral("*.vida")}, QDir::Files).size(), 1);
+    }
+}
+
+// Inside a posting: a record another station holds in edit is refused at once and the posting goes
+// on; once that station dies (after this session started, so only the conflict can tell), its lock
+// is taken over; the posting's own lock then keeps the others out until it ends, whether it
+// commits or rolls back.
+TEST_F(DuasEstacoes, NaPostagemTravaDeEstacaoVivaRecusaDeEstacaoMortaETomadaAteOFim)
+{
+    TSys sys;
+    TDM_BDE dm({}, sys);
+    dm.NotaC.Open();
+    const QVariantList chave = {QStringLiteral("0001"), QStringLiteral("000123"), QStringLiteral("1")};
+    for (const bool confirma : {true, false}) {
+        SCOPED_TRACE(confirma ? "commit" : "rollback");
+        OutraEstacao outra(m_pasta, travaNota());
+        ASSERT_EQ(outra.pronta(), QStringLiteral("TRAVADO"));
+        {
+            TTransacaoErp t(dm.Sessao());
+            ASSERT_TRUE(dm.NotaC.FindKey(chave));
+            EXPECT_FALSE(dm.LockRecord(dm.NotaC, TTipoNaveg::tnEditar, false));
+            EXPECT_TRUE(dm.UltimaRecusaPorOutraEstacao());
+            EXPECT_EQ(dm.NotaC.State(), TDataSetState::dsBrowse);
+            outra.mata();
+            ASSERT_TRUE(dm.LockRecord(dm.NotaC, TTipoNaveg::tnEditar, false));
+            dm.NotaC.SetValue(QStringLiteral("Situacao"), confirma ? QStringLiteral("C") : QStringLiteral("R"));
+            ASSERT_TRUE(dm.LockRecord(dm.NotaC, TTipoNaveg::tnSalvar, false));
+            OutraEstacao durante(m_pasta, travaNota());
+            EXPECT_EQ(durante.pronta(), QStringLiteral("RECUSADO %1").arg(CodigoErroBanco::Locked));
+            if (confirma)
+                t.commit();
+        }
+        OutraEstacao depois(m_pasta, travaNota());
+        EXPECT_EQ(depois.pronta(), QStringLiteral("TRAVADO"));
+        depois.encerra();
+        ASSERT_TRUE(dm.NotaC.FindKey(chave));
+        EXPECT_FALSE(dm.IsRecordLocked(dm.NotaC));
+    }
+    ASSERT_TRUE(dm.NotaC.FindKey(chave));
+    EXPECT_EQ(dm.NotaC.Value(QStringLiteral("Situacao")).toString(), QStringLiteral("C"));
+}
+
+// Outside a posting a lock is the cursor's: a second cursor of the same station is refused with
+// its own code, and the record is free again as soon as the first one saves or cancels.
+TEST_F(DuasEstacoes, ForaDaPostagemTravaEDoCursorELiberadaAoGravarOuCancelar)
+{
+    TSys sys;
+    TDM_BDE dm({}, sys);
+    TTabelaErp segundo(&dm.Sessao(), QStringLiteral("NotaC2"), QStringLiteral("N_VENDAS"), QStringLiteral("NOTAC"));
+    dm.NotaC.Open();
+    segundo.Open();
+    const QVariantList chave = {QStringLiteral("0001"), QStringLiteral("000123"), QStringLiteral("1")};
+    ASSERT_TRUE(segundo.FindKey(chave));
+    for (const bool grava : {true, false}) {
+        SCOPED_TRACE(grava ? "Post" : "Cancel");
+        ASSERT_TRUE(dm.NotaC.FindKey(chave));
+        ASSERT_TRUE(dm.LockRecord(dm.NotaC, TTipoNaveg::tnEditar, false));
+        EXPECT_TRUE(dm.IsRecordLocked(segundo));
+        try {
+            segundo.Edit();
+            ADD_FAILURE() << "a second cursor edited a record the first one holds";
+        } catch (const EDBEngineError &e) {
+            EXPECT_EQ(e.ErrorCode(), CodigoErroBanco::AlreadyLocked);
+        }
+        {
+            OutraEstacao outra(m_pasta, travaNota());
+            EXPECT_EQ(outra.pronta(), QStringLiteral("RECUSADO %1").arg(CodigoErroBanco::Locked));
+        }
+        if (grava) {
+            dm.NotaC.SetValue(QStringLiteral("Situacao"), QStringLiteral("G"));
+            ASSERT_TRUE(dm.LockRecord(dm.NotaC, TTipoNaveg::tnSalvar, false));
+        } else {
+            dm.NotaC.Cancel();
+        }
+        EXPECT_FALSE(dm.IsRecordLocked(segundo));
+        OutraEstacao outra(m_pasta, travaNota());
+        EXPECT_EQ(outra.pronta(), QStringLiteral("TRAVADO"));
+        outra.encerra();
     }
 }
 
