@@ -63,17 +63,55 @@ TravasRede::TravasRede() = default;
 
 void TravasRede::criaEstrutura(QSqlDatabase db)
 {
+    // The lock table is the record's key alone, with no rowid and no second index: a posting
+    // writes a row for every record it saves, and each b-tree more is one more page written per
+    // lock. Freeing a session's locks reads the whole table, which only holds the locks held now.
     static const char *const ddl[] = {
         "CREATE TABLE IF NOT EXISTS travas (alias TEXT NOT NULL, tabela TEXT NOT NULL, chave TEXT NOT NULL,"
-        " sessao TEXT NOT NULL, cursor INTEGER NOT NULL, PRIMARY KEY (alias, tabela, chave))",
-        "CREATE INDEX IF NOT EXISTS travas_sessao ON travas (sessao)",
+        " sessao TEXT NOT NULL, cursor INTEGER NOT NULL, PRIMARY KEY (alias, tabela, chave)) WITHOUT ROWID",
         "CREATE TABLE IF NOT EXISTS sessoes (sessao TEXT PRIMARY KEY, chapa TEXT, nconexao INTEGER,"
         " maquina TEXT, pid INTEGER, inicio TEXT)",
     };
+    const QString ctx = QStringLiteral("preparar o controle de rede %1").arg(db.databaseName());
     QSqlQuery q(db);
     for (const char *s : ddl)
         if (!q.exec(QString::fromLatin1(s)))
-            throw ErroBanco::deSqlite(q.lastError(), QStringLiteral("preparar o controle de rede %1").arg(db.databaseName()));
+            throw ErroBanco::deSqlite(q.lastError(), ctx);
+    // A control file of an earlier version (a rowid table and an index by session) is brought to
+    // this form in one transaction, keeping the locks other stations hold; a station of that version
+    // still works on it.
+    const auto formaAntiga = [&] {
+        if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name = 'travas' AND sql NOT LIKE "
+                                   "'%WITHOUT ROWID%') OR (type = 'index' AND name = 'travas_sessao')")))
+            throw ErroBanco::deSqlite(q.lastError(), ctx);
+        const bool antiga = q.next() && q.value(0).toInt() > 0;
+        q.finish();
+        return antiga;
+    };
+    if (!formaAntiga())
+        return;
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        throw ErroBanco::deSqlite(q.lastError(), ctx);
+    try {
+        if (formaAntiga()) { // checked again: another station may have done it meanwhile
+            static const char *const converte[] = {
+                "DROP INDEX IF EXISTS travas_sessao",
+                "CREATE TABLE travas_nova (alias TEXT NOT NULL, tabela TEXT NOT NULL, chave TEXT NOT NULL,"
+                " sessao TEXT NOT NULL, cursor INTEGER NOT NULL, PRIMARY KEY (alias, tabela, chave)) WITHOUT ROWID",
+                "INSERT INTO travas_nova (alias, tabela, chave, sessao, cursor) SELECT alias, tabela, chave, sessao, cursor FROM travas",
+                "DROP TABLE travas",
+                "ALTER TABLE travas_nova RENAME TO travas",
+            };
+            for (const char *s : converte)
+                if (!q.exec(QString::fromLatin1(s)))
+                    throw ErroBanco::deSqlite(q.lastError(), ctx);
+        }
+        if (!q.exec(QStringLiteral("COMMIT")))
+            throw ErroBanco::deSqlite(q.lastError(), ctx);
+    } catch (...) {
+        q.exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
 }
 
 TravasRede::~TravasRede()

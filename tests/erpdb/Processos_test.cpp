@@ -1,9 +1,11 @@
 #include <QDir>
 #include <QProcess>
 #include <QSqlQuery>
+#include <sqlite3.h>
 
 #include "ErpTemporario.h"
 #include "OutraEstacao.h"
+#include "erpdb/CaminhosErp.h"
 #include "erpdb/DM_BDE.h"
 #include "erpdb/ErroBanco.h"
 #include "erpdb/TransacaoErp.h"
@@ -161,6 +163,58 @@ TEST_F(DuasEstacoes, ForaDaPostagemTravaEDoCursorELiberadaAoGravarOuCancelar)
         EXPECT_EQ(outra.pronta(), QStringLiteral("TRAVADO"));
         outra.encerra();
     }
+}
+
+// A control file whose lock table has an earlier version's form (a rowid table indexed by session)
+// is brought to the current form when a station opens it, and a lock another station holds
+// meanwhile is kept: still refused here, and freed by its holder as usual.
+TEST_F(DuasEstacoes, ControleDeVersaoAnteriorEConvertidoSemPerderTravas)
+{
+    if (noServidor())
+        GTEST_SKIP() << "the lock table of the embedded store";
+    OutraEstacao outra(m_pasta, travaNota());
+    ASSERT_EQ(outra.pronta(), QStringLiteral("TRAVADO"));
+    sqlite3 *bd = nullptr;
+    ASSERT_EQ(sqlite3_open(CaminhosErp::arquivoControleRede(m_pasta).toUtf8().constData(), &bd), SQLITE_OK);
+    sqlite3_busy_timeout(bd, 10000);
+    auto consulta = [&](const char *sql) {
+        sqlite3_stmt *s = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(bd, sql, -1, &s, nullptr), SQLITE_OK) << sqlite3_errmsg(bd);
+        const QString r = sqlite3_step(s) == SQLITE_ROW ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0))) : QString();
+        sqlite3_finalize(s);
+        return r;
+    };
+    const char *forma = "SELECT group_concat(name || ':' || sql, ' ; ') FROM sqlite_master WHERE tbl_name = 'travas'";
+    ASSERT_EQ(sqlite3_exec(bd,
+                           "BEGIN IMMEDIATE;"
+                           "CREATE TABLE velha (alias TEXT NOT NULL, tabela TEXT NOT NULL, chave TEXT NOT NULL, sessao TEXT NOT NULL,"
+                           " cursor INTEGER NOT NULL, PRIMARY KEY (alias, tabela, chave));"
+                           "INSERT INTO velha SELECT alias, tabela, chave, sessao, cursor FROM travas;"
+                           "DROP TABLE travas; ALTER TABLE velha RENAME TO travas;"
+                           "CREATE INDEX travas_sessao ON travas (sessao); COMMIT;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(bd);
+    ASSERT_EQ(consulta("SELECT count(*) FROM travas"), QStringLiteral("1"));
+    ASSERT_TRUE(consulta(forma).contains(QStringLiteral("travas_sessao")));
+    {
+        TSys sys;
+        TDM_BDE dm({}, sys);
+        const QString agora = consulta(forma);
+        EXPECT_TRUE(agora.contains(QStringLiteral("WITHOUT ROWID"))) << agora.toStdString();
+        EXPECT_FALSE(agora.contains(QStringLiteral("travas_sessao"))) << agora.toStdString();
+        dm.NotaC.Open();
+        ASSERT_TRUE(dm.NotaC.FindKey({QStringLiteral("0001"), QStringLiteral("000123"), QStringLiteral("1")}));
+        EXPECT_TRUE(dm.IsRecordLocked(dm.NotaC));
+        EXPECT_FALSE(dm.LockRecord(dm.NotaC, TTipoNaveg::tnEditar, false));
+        EXPECT_TRUE(dm.UltimaRecusaPorOutraEstacao());
+        outra.encerra();
+        EXPECT_EQ(outra.codigoSaida(), 0);
+        EXPECT_TRUE(dm.LockRecord(dm.NotaC, TTipoNaveg::tnEditar, false));
+        dm.NotaC.Cancel();
+    }
+    EXPECT_EQ(consulta("SELECT count(*) FROM travas"), QStringLiteral("0"));
+    sqlite3_close(bd);
 }
 
 TEST_F(DuasEstacoes, ConexoesDeProcessosDiferentesEReusoSoQuandoTodasOcupadas)
