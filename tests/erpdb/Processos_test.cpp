@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QSqlQuery>
+#include <QThread>
 #include <sqlite3.h>
 
 #include "ErpTemporario.h"
@@ -108,7 +109,13 @@ TEST_F(DuasEstacoes, NaPostagemTravaDeEstacaoVivaRecusaDeEstacaoMortaETomadaAteO
             EXPECT_TRUE(dm.UltimaRecusaPorOutraEstacao());
             EXPECT_EQ(dm.NotaC.State(), TDataSetState::dsBrowse);
             outra.mata();
-            ASSERT_TRUE(dm.LockRecord(dm.NotaC, TTipoNaveg::tnEditar, false));
+            bool tomou = dm.LockRecord(dm.NotaC, TTipoNaveg::tnEditar, false);
+            // The server frees a killed client's locks once it sees the connection drop.
+            for (int i = 0; !tomou && noServidor() && i < 100; ++i) {
+                QThread::msleep(100);
+                tomou = dm.LockRecord(dm.NotaC, TTipoNaveg::tnEditar, false);
+            }
+            ASSERT_TRUE(tomou);
             dm.NotaC.SetValue(QStringLiteral("Situacao"), confirma ? QStringLiteral("C") : QStringLiteral("R"));
             ASSERT_TRUE(dm.LockRecord(dm.NotaC, TTipoNaveg::tnSalvar, false));
             OutraEstacao durante(m_pasta, travaNota());
