@@ -11,7 +11,10 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include "erpdb/ComandoSqlite.h"
 #include "erpdb/ErroBanco.h"
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -28,23 +31,87 @@ void executa(QSqlQuery &q, const QString &contexto)
         throw ErroBanco::deSqlite(q.lastError(), contexto);
 }
 
+// Binds a text for the statement's next run only: the text must live until the run is reset.
+void ligaTexto(sqlite3_stmt *s, int i, const QString &texto)
+{
+    sqlite3_bind_text16(s, i, texto.constData(), int(texto.size() * sizeof(QChar)), SQLITE_STATIC);
+}
+
+// Resets a statement when the scope ends, so no run stays open (a read would hold a snapshot of
+// the lock table), also when a failure escapes.
+struct Reinicia {
+    sqlite3_stmt *s;
+    ~Reinicia() { sqlite3_reset(s); }
+};
+
+// Parameters: ?1 alias, ?2 table, ?3 record key, ?4 this session (bound once), ?5 cursor,
+// ?6 the transaction's cursor number (bound once).
+const char *const kTextos[] = {
+    "INSERT INTO travas (alias, tabela, chave, sessao, cursor) VALUES (?1, ?2, ?3, ?4, ?5)",
+    "SELECT sessao, cursor FROM travas WHERE alias = ?1 AND tabela = ?2 AND chave = ?3",
+    "DELETE FROM travas WHERE alias = ?1 AND tabela = ?2 AND chave = ?3 AND sessao = ?4 AND cursor = ?5",
+    "UPDATE travas SET cursor = ?6 WHERE alias = ?1 AND tabela = ?2 AND chave = ?3 AND sessao = ?4 AND cursor = ?5",
+    "DELETE FROM travas WHERE sessao = ?4 AND cursor = ?5",
+    "BEGIN IMMEDIATE",
+    "COMMIT",
+    "ROLLBACK",
+};
+
 } // namespace
 
 TravasRede::TravasRede() = default;
 
 void TravasRede::criaEstrutura(QSqlDatabase db)
 {
+    // The lock table is the record's key alone, with no rowid and no second index: a posting
+    // writes a row for every record it saves, and each b-tree more is one more page written per
+    // lock. Freeing a session's locks reads the whole table, which only holds the locks held now.
     static const char *const ddl[] = {
         "CREATE TABLE IF NOT EXISTS travas (alias TEXT NOT NULL, tabela TEXT NOT NULL, chave TEXT NOT NULL,"
-        " sessao TEXT NOT NULL, cursor INTEGER NOT NULL, PRIMARY KEY (alias, tabela, chave))",
-        "CREATE INDEX IF NOT EXISTS travas_sessao ON travas (sessao)",
+        " sessao TEXT NOT NULL, cursor INTEGER NOT NULL, PRIMARY KEY (alias, tabela, chave)) WITHOUT ROWID",
         "CREATE TABLE IF NOT EXISTS sessoes (sessao TEXT PRIMARY KEY, chapa TEXT, nconexao INTEGER,"
         " maquina TEXT, pid INTEGER, inicio TEXT)",
     };
+    const QString ctx = QStringLiteral("preparar o controle de rede %1").arg(db.databaseName());
     QSqlQuery q(db);
     for (const char *s : ddl)
         if (!q.exec(QString::fromLatin1(s)))
-            throw ErroBanco::deSqlite(q.lastError(), QStringLiteral("preparar o controle de rede %1").arg(db.databaseName()));
+            throw ErroBanco::deSqlite(q.lastError(), ctx);
+    // A control file of an earlier version (a rowid table and an index by session) is brought to
+    // this form in one transaction, keeping the locks other stations hold; a station of that version
+    // still works on it.
+    const auto formaAntiga = [&] {
+        if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name = 'travas' AND sql NOT LIKE "
+                                   "'%WITHOUT ROWID%') OR (type = 'index' AND name = 'travas_sessao')")))
+            throw ErroBanco::deSqlite(q.lastError(), ctx);
+        const bool antiga = q.next() && q.value(0).toInt() > 0;
+        q.finish();
+        return antiga;
+    };
+    if (!formaAntiga())
+        return;
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        throw ErroBanco::deSqlite(q.lastError(), ctx);
+    try {
+        if (formaAntiga()) { // checked again: another station may have done it meanwhile
+            static const char *const converte[] = {
+                "DROP INDEX IF EXISTS travas_sessao",
+                "CREATE TABLE travas_nova (alias TEXT NOT NULL, tabela TEXT NOT NULL, chave TEXT NOT NULL,"
+                " sessao TEXT NOT NULL, cursor INTEGER NOT NULL, PRIMARY KEY (alias, tabela, chave)) WITHOUT ROWID",
+                "INSERT INTO travas_nova (alias, tabela, chave, sessao, cursor) SELECT alias, tabela, chave, sessao, cursor FROM travas",
+                "DROP TABLE travas",
+                "ALTER TABLE travas_nova RENAME TO travas",
+            };
+            for (const char *s : converte)
+                if (!q.exec(QString::fromLatin1(s)))
+                    throw ErroBanco::deSqlite(q.lastError(), ctx);
+        }
+        if (!q.exec(QStringLiteral("COMMIT")))
+            throw ErroBanco::deSqlite(q.lastError(), ctx);
+    } catch (...) {
+        q.exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
 }
 
 TravasRede::~TravasRede()
@@ -67,6 +134,8 @@ void TravasRede::inicia(const QString &conexao, const QString &arquivoControle)
     m_pastaVida = QFileInfo(arquivoControle).absolutePath() + QStringLiteral("/controle_rede.sessoes");
     QDir().mkpath(m_pastaVida);
     m_conexao = conexao;
+    m_bd = ComandoSqlite::conexao(QSqlDatabase::database(m_conexao, false));
+    m_sessaoUtf8 = m_sessao.toUtf8();
 
     // The liveness file: held with an exclusive transaction for the whole session.
     m_conexaoVida = novoNome("lumexo_vida");
@@ -104,25 +173,42 @@ void TravasRede::inicia(const QString &conexao, const QString &arquivoControle)
             removeSessaoMorta(s);
 }
 
-QSqlQuery &TravasRede::comando(const QString &sql, const QVariantList &valores)
+sqlite3_stmt *TravasRede::comando(Comando c)
 {
-    auto &q = m_comandos[sql];
-    if (!q) {
-        q = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_conexao, false));
-        if (!q->prepare(sql)) {
-            const QSqlError erro = q->lastError();
-            m_comandos.erase(sql);
-            throw ErroBanco::deSqlite(erro, QStringLiteral("preparar o controle de rede"));
-        }
+    if (sqlite3_stmt *s = m_comandos[c])
+        return s;
+    if (!m_bd)
+        throw EDBEngineError(QStringLiteral("Não foi possível usar o controle de rede: a conexão não está aberta."), {CodigoErroBanco::NotOpen});
+    sqlite3_stmt *s = nullptr;
+    if (sqlite3_prepare_v3(m_bd, kTextos[c], -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(s);
+        falha(QStringLiteral("preparar o controle de rede"));
     }
-    for (int i = 0; i < valores.size(); ++i)
-        q->bindValue(i, valores.at(i));
-    return *q;
+    if (sqlite3_bind_parameter_index(s, "?4"))
+        sqlite3_bind_text(s, sqlite3_bind_parameter_index(s, "?4"), m_sessaoUtf8.constData(), int(m_sessaoUtf8.size()), SQLITE_STATIC);
+    if (sqlite3_bind_parameter_index(s, "?6"))
+        sqlite3_bind_int(s, sqlite3_bind_parameter_index(s, "?6"), kCursorTransacao);
+    m_comandos[c] = s;
+    return s;
+}
+
+void TravasRede::falha(const QString &contexto) const
+{
+    throw ErroBanco::deSqliteNativo(sqlite3_extended_errcode(m_bd), QString::fromUtf8(sqlite3_errmsg(m_bd)), contexto);
+}
+
+void TravasRede::finalizaComandos()
+{
+    for (sqlite3_stmt *&s : m_comandos) {
+        sqlite3_finalize(s);
+        s = nullptr;
+    }
 }
 
 void TravasRede::termina()
 {
-    m_comandos.clear(); // before the connection they belong to
+    finalizaComandos(); // before the connection they belong to
+    m_bd = nullptr;
     if (!m_conexao.isEmpty()) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_conexao, false);
@@ -238,35 +324,46 @@ void TravasRede::removeSessaoMorta(const QString &sessao)
 
 TravasErp::Resultado TravasRede::trava(const QString &alias, const QString &tabela, const QString &chave, int cursor)
 {
-    QSqlDatabase db = QSqlDatabase::database(m_conexao, false);
     // Inside the session's write transaction a record is locked for the transaction at once: it is
     // held until the transaction ends whatever the cursor does, so one row, written once, serves.
     const bool daTransacao = m_naTransacao;
+    sqlite3_stmt *insere = comando(cTrava);
     for (int tentativa = 0; tentativa < 2; ++tentativa) {
-        QSqlQuery &q = comando(QStringLiteral("INSERT INTO travas (alias, tabela, chave, sessao, cursor) VALUES (?, ?, ?, ?, ?)"),
-                               {alias, tabela, chave, m_sessao, daTransacao ? kCursorTransacao : cursor});
-        if (q.exec()) {
-            if (!daTransacao)
-                return Resultado::Tomada;
-            m_retidas = true;
-            return Resultado::DaTransacao;
+        {
+            Reinicia r{insere};
+            ligaTexto(insere, 1, alias);
+            ligaTexto(insere, 2, tabela);
+            ligaTexto(insere, 3, chave);
+            sqlite3_bind_int(insere, 5, daTransacao ? kCursorTransacao : cursor);
+            if (sqlite3_step(insere) == SQLITE_DONE) {
+                if (!daTransacao)
+                    return Resultado::Tomada;
+                m_retidas = true;
+                return Resultado::DaTransacao;
+            }
+            // A busy lock table (waited for already) is not a conflict over this record: it escapes
+            // as Ocupado with the other engine failures.
+            if (ErroBanco::codigoDeSqliteNativo(sqlite3_extended_errcode(m_bd), QString::fromUtf8(sqlite3_errmsg(m_bd)))
+                != CodigoErroBanco::KeyViol)
+                falha(QStringLiteral("bloquear o registro da tabela %1").arg(tabela));
         }
-        const int codigo = ErroBanco::codigoDeSqlite(q.lastError());
-        // A busy lock table (waited for already) is not a conflict over this record: it escapes
-        // as Ocupado with the other engine failures.
-        if (codigo != CodigoErroBanco::KeyViol)
-            throw ErroBanco::deSqlite(q.lastError(), QStringLiteral("bloquear o registro da tabela %1").arg(tabela));
-        QSqlQuery dono(db);
-        dono.prepare(QStringLiteral("SELECT sessao, cursor FROM travas WHERE alias = ? AND tabela = ? AND chave = ?"));
-        dono.addBindValue(alias);
-        dono.addBindValue(tabela);
-        dono.addBindValue(chave);
-        executa(dono, QStringLiteral("consultar o bloqueio da tabela %1").arg(tabela));
-        if (!dono.next())
-            continue; // released meanwhile: try again
-        const QString sessao = dono.value(0).toString();
-        const int cursorDono = dono.value(1).toInt();
-        dono.finish();
+        // Held: whose it is, and whether its holder still runs, is asked only now.
+        QString sessao;
+        int cursorDono = 0;
+        {
+            sqlite3_stmt *dono = comando(cDono);
+            Reinicia r{dono};
+            ligaTexto(dono, 1, alias);
+            ligaTexto(dono, 2, tabela);
+            ligaTexto(dono, 3, chave);
+            const int rc = sqlite3_step(dono);
+            if (rc == SQLITE_DONE)
+                continue; // released meanwhile: try again
+            if (rc != SQLITE_ROW)
+                falha(QStringLiteral("consultar o bloqueio da tabela %1").arg(tabela));
+            sessao = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(dono, 0)), sqlite3_column_bytes(dono, 0));
+            cursorDono = sqlite3_column_int(dono, 1);
+        }
         if (sessao == m_sessao) {
             if (cursorDono == cursor)
                 return Resultado::Tomada;
@@ -283,16 +380,26 @@ TravasErp::Resultado TravasRede::trava(const QString &alias, const QString &tabe
 
 void TravasRede::libera(const QString &alias, const QString &tabela, const QString &chave, int cursor)
 {
-    QSqlQuery &q = comando(QStringLiteral("DELETE FROM travas WHERE alias = ? AND tabela = ? AND chave = ? AND sessao = ? AND cursor = ?"),
-                           {alias, tabela, chave, m_sessao, cursor});
-    executa(q, QStringLiteral("liberar o registro da tabela %1").arg(tabela));
+    sqlite3_stmt *s = comando(cLibera);
+    Reinicia r{s};
+    ligaTexto(s, 1, alias);
+    ligaTexto(s, 2, tabela);
+    ligaTexto(s, 3, chave);
+    sqlite3_bind_int(s, 5, cursor);
+    if (sqlite3_step(s) != SQLITE_DONE)
+        falha(QStringLiteral("liberar o registro da tabela %1").arg(tabela));
 }
 
 void TravasRede::retem(const QString &alias, const QString &tabela, const QString &chave, int cursor)
 {
-    QSqlQuery &q = comando(QStringLiteral("UPDATE travas SET cursor = ? WHERE alias = ? AND tabela = ? AND chave = ? AND sessao = ? AND cursor = ?"),
-                           {kCursorTransacao, alias, tabela, chave, m_sessao, cursor});
-    executa(q, QStringLiteral("manter o bloqueio do registro da tabela %1").arg(tabela));
+    sqlite3_stmt *s = comando(cRetem);
+    Reinicia r{s};
+    ligaTexto(s, 1, alias);
+    ligaTexto(s, 2, tabela);
+    ligaTexto(s, 3, chave);
+    sqlite3_bind_int(s, 5, cursor);
+    if (sqlite3_step(s) != SQLITE_DONE)
+        falha(QStringLiteral("manter o bloqueio do registro da tabela %1").arg(tabela));
     m_retidas = true;
 }
 
@@ -301,11 +408,11 @@ void TravasRede::liberaTransacao()
     m_naTransacao = false;
     if (!m_ativa || !m_retidas)
         return;
-    QSqlQuery q(QSqlDatabase::database(m_conexao, false));
-    q.prepare(QStringLiteral("DELETE FROM travas WHERE sessao = ? AND cursor = ?"));
-    q.addBindValue(m_sessao);
-    q.addBindValue(kCursorTransacao);
-    executa(q, QStringLiteral("liberar os registros bloqueados pela transação"));
+    sqlite3_stmt *s = comando(cLiberaCursor);
+    Reinicia r{s};
+    sqlite3_bind_int(s, 5, kCursorTransacao);
+    if (sqlite3_step(s) != SQLITE_DONE)
+        falha(QStringLiteral("liberar os registros bloqueados pela transação"));
     m_retidas = false;
 }
 
@@ -319,23 +426,31 @@ void TravasRede::confirmaELibera(const std::function<void()> &confirma)
     // The lock table is reserved across the data file's commit: a station that gets the data file
     // right after it waits for the lock table, and then finds the rows free. Never the other way
     // round (locks freed before the commit), which would let an edit read the rows as they were.
-    QSqlDatabase db = QSqlDatabase::database(m_conexao, false);
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        throw ErroBanco::deSqlite(q.lastError(), QStringLiteral("reservar o controle de rede para confirmar a transação"));
+    const auto executa = [this](Comando c) {
+        sqlite3_stmt *s = comando(c);
+        const int rc = sqlite3_step(s);
+        sqlite3_reset(s);
+        return rc == SQLITE_DONE;
+    };
+    if (!executa(cBegin))
+        falha(QStringLiteral("reservar o controle de rede para confirmar a transação"));
     try {
-        QSqlQuery &apaga = comando(QStringLiteral("DELETE FROM travas WHERE sessao = ? AND cursor = ?"), {m_sessao, kCursorTransacao});
-        executa(apaga, QStringLiteral("liberar os registros bloqueados pela transação"));
-        apaga.finish();
+        sqlite3_stmt *apaga = comando(cLiberaCursor);
+        {
+            Reinicia r{apaga};
+            sqlite3_bind_int(apaga, 5, kCursorTransacao);
+            if (sqlite3_step(apaga) != SQLITE_DONE)
+                falha(QStringLiteral("liberar os registros bloqueados pela transação"));
+        }
         confirma();
     } catch (...) {
-        q.exec(QStringLiteral("ROLLBACK"));
+        executa(cRollback);
         throw;
     }
     m_retidas = false;
-    if (!q.exec(QStringLiteral("COMMIT"))) {
+    if (!executa(cCommit)) {
         // The data is committed; the locks go the ordinary way (a dead session's are taken over).
-        q.exec(QStringLiteral("ROLLBACK"));
+        executa(cRollback);
         m_retidas = true;
         liberaTransacao();
     }
@@ -345,25 +460,28 @@ void TravasRede::liberaCursor(int cursor)
 {
     if (!m_ativa)
         return;
-    QSqlQuery q(QSqlDatabase::database(m_conexao, false));
-    q.prepare(QStringLiteral("DELETE FROM travas WHERE sessao = ? AND cursor = ?"));
-    q.addBindValue(m_sessao);
-    q.addBindValue(cursor);
-    q.exec();
+    sqlite3_stmt *s = comando(cLiberaCursor);
+    Reinicia r{s};
+    sqlite3_bind_int(s, 5, cursor);
+    sqlite3_step(s);
 }
 
 TravasRede::Estado TravasRede::estado(const QString &alias, const QString &tabela, const QString &chave)
 {
-    QSqlQuery q(QSqlDatabase::database(m_conexao, false));
-    q.prepare(QStringLiteral("SELECT sessao FROM travas WHERE alias = ? AND tabela = ? AND chave = ?"));
-    q.addBindValue(alias);
-    q.addBindValue(tabela);
-    q.addBindValue(chave);
-    executa(q, QStringLiteral("consultar o bloqueio da tabela %1").arg(tabela));
-    if (!q.next())
-        return Estado::Livre;
-    const QString sessao = q.value(0).toString();
-    q.finish();
+    QString sessao;
+    {
+        sqlite3_stmt *s = comando(cDono);
+        Reinicia r{s};
+        ligaTexto(s, 1, alias);
+        ligaTexto(s, 2, tabela);
+        ligaTexto(s, 3, chave);
+        const int rc = sqlite3_step(s);
+        if (rc == SQLITE_DONE)
+            return Estado::Livre;
+        if (rc != SQLITE_ROW)
+            falha(QStringLiteral("consultar o bloqueio da tabela %1").arg(tabela));
+        sessao = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)), sqlite3_column_bytes(s, 0));
+    }
     if (sessao == m_sessao)
         return Estado::DestaSessao;
     if (sessaoViva(sessao))

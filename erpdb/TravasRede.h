@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QSqlQuery>
 #include <memory>
 #include <unordered_map>
@@ -6,6 +7,9 @@
 #include <QString>
 
 #include "erpdb/BackendErp.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 // Record locks of the embedded backend, shared by every process of the machine, kept in the
 // network-control database.
@@ -56,11 +60,17 @@ private:
     void removeSessaoMorta(const QString &sessao);
     QString arquivoVida(const QString &sessao) const;
 
-    // The statement of this text on the control connection, prepared once per session (a posting
-    // takes, keeps and frees a lock for every record it saves), with `valores` bound in order.
-    QSqlQuery &comando(const QString &sql, const QVariantList &valores);
+    // The statements a posting runs for every record it saves (take, keep, free a lock), on the
+    // control connection's own handle: prepared at first use, kept for the session, the session
+    // bound once. A call binds the record and steps, with no text built or looked up.
+    enum Comando { cTrava, cDono, cLibera, cRetem, cLiberaCursor, cBegin, cCommit, cRollback, cQuantos };
+    sqlite3_stmt *comando(Comando c);
+    [[noreturn]] void falha(const QString &contexto) const;
+    void finalizaComandos();
 
-    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_comandos;
+    sqlite3 *m_bd = nullptr;               // the control connection's handle, not owned
+    sqlite3_stmt *m_comandos[cQuantos] = {};
+    QByteArray m_sessaoUtf8;               // bound to the statements (must outlive them)
     QString m_conexao;      // the control database's connection (autocommit), not owned
     bool m_retidas = false; // the transaction holds locks
     bool m_naTransacao = false; // the session's write transaction is open

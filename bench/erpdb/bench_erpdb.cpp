@@ -479,6 +479,27 @@ void BM_ProximoLancamentoEm1M(benchmark::State &state)
 }
 BENCHMARK(BM_ProximoLancamentoEm1M)->Unit(benchmark::kMicrosecond);
 
+// The record locks of one posted invoice on the embedded store: 26 records (its stock rows, the
+// customer's card, the header...) locked inside the posting's transaction, each refused at once
+// if another station held it, and all freed with the commit (here an empty one, so only the lock
+// table's cost is timed). CPU per invoice; goal: well under 1 ms (a 20-item invoice's budget is 3 ms).
+void BM_TravasDeUmaNota(benchmark::State &state)
+{
+    TravasErp &travas = ambiente().sessao.travas();
+    const QString alias = QStringLiteral("N_ESTOQUE"), tabela = QStringLiteral("SDESTQ");
+    QStringList chaves;
+    for (int i = 0; i < 26; ++i)
+        chaves << QStringLiteral("0001|%1|2024|01").arg(codigo(i));
+    for (auto _ : state) {
+        travas.aoIniciarTransacao();
+        for (const QString &chave : std::as_const(chaves))
+            travas.trava(alias, tabela, chave, 1);
+        travas.confirmaELibera([] {});
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TravasDeUmaNota)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char **argv)
