@@ -143,15 +143,17 @@ QStringList TDiarioLote::Conclui(const QString &pasta, const std::function<bool(
         const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDWR | O_CLOEXEC);
         if (fd < 0)
             continue;
+        // Closed (and unlocked) however the entry ends, an error of the ERP included.
+        struct Fecha {
+            int fd;
+            ~Fecha() { ::close(fd); }
+        } fecha{fd};
         // Held by a running batch (of this or another station): not ours to finish.
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !mesmoArquivo(fd, caminho)) {
-            ::close(fd);
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !mesmoArquivo(fd, caminho))
             continue;
-        }
         if (nome.endsWith(QLatin1String(kSufixoEscrita))) {
             if (QFileInfo(caminho).lastModified().secsTo(QDateTime::currentDateTime()) > kIdadeEscritaAbandonada)
                 ::unlink(QFile::encodeName(caminho).constData());
-            ::close(fd);
             continue;
         }
         QFile leitura;
@@ -186,7 +188,6 @@ QStringList TDiarioLote::Conclui(const QString &pasta, const std::function<bool(
         // Kept while a move failed: the next batch tries it again.
         if (completo)
             ::unlink(QFile::encodeName(caminho).constData());
-        ::close(fd);
     }
     return movidos;
 }
