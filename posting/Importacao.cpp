@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <QSet>
 #include <optional>
@@ -27,6 +28,7 @@
 #include "posting/RegistrosNota.h"
 #include "posting/RegrasLancamento.h"
 #include "posting/ValidaImportacao.h"
+#include "staging/DiarioLote.h"
 
 using ValoresPostagem::texto;
 
@@ -119,12 +121,19 @@ TResultadoImportacao TImportacao::actImportaExecute()
         ui.habilita(c, false);
     m_estado.FImportando = true;
     m_numero = m_p.C(QStringLiteral("Numero_do_Documento"));
+    // The invoice, for the journal of its move: the staged rows are emptied before the move.
+    m_chave = m_p.C(QStringLiteral("Chave_Acesso_NFe")).trimmed();
+    m_empresa = m_p.C(QStringLiteral("Codigo_da_Empresa"));
+    m_serie = m_p.C(QStringLiteral("Serie_do_Documento"));
     m_emissao = m_p.CData(QStringLiteral("Data_de_Emissao"));
 
     std::exception_ptr falha;
     std::optional<TResultadoImportacao::Situacao> desistencia;
     QString motivo;
     bool confirmando = false;
+    // A batch's invoice in a transaction of its own: its move is journalled before the commit, as a
+    // group's are, so that a kill between the commit and the move leaves it to the next batch.
+    TDiarioLote diario;
     try {
         TTransacaoErp transacao(m_dm.Sessao());
         try {
@@ -132,6 +141,14 @@ TResultadoImportacao TImportacao::actImportaExecute()
             posta();
             PerfilPostagem::Medida medida(PerfilPostagem::Confirmacao);
             confirmando = !emGrupo; // in a group this only releases the savepoint
+            if (confirmando && m_estado.ProcessandoLote && !m_estado.EscolheArquivo) {
+                const TArquivoImportado a = destinoArquivo(r);
+                const QString origem = CaminhosErp::caminhoLocal(a.pastaXML + a.arquivo);
+                const QString erro = diario.Escreve(QFileInfo(origem).absolutePath(),
+                                                    {{origem, CaminhosErp::caminhoLocal(a.pastaMes), a.chave, a.empresa, a.numero, a.serie}});
+                if (!erro.isEmpty())
+                    Log().Texto().Atencao(QStringLiteral("Não foi possível registrar na pasta o arquivo a mover depois da confirmação (%1).").arg(erro));
+            }
             transacao.commit();
         } catch (...) {
             // The rest of the group commits after this: the savepoint must be undone for certain. An
@@ -203,6 +220,8 @@ TResultadoImportacao TImportacao::actImportaExecute()
     }
     PerfilPostagem::Medida medida(PerfilPostagem::Arquivo);
     arquiva(r);
+    if (r.arquivado)
+        diario.Apaga();
     return r;
 }
 
@@ -214,6 +233,10 @@ TArquivoImportado TImportacao::destinoArquivo(const TResultadoImportacao &r) con
     a.arquivo = m_estado.ArquivoXML;
     a.descricao = m_estado.DescricaoDocumento;
     a.lancamento = r.lancamento;
+    a.chave = m_chave;
+    a.empresa = m_empresa;
+    a.numero = m_numero;
+    a.serie = m_serie;
     return a;
 }
 

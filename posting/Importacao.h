@@ -10,6 +10,7 @@
 // Where a posted invoice's file goes: PastaImportado\yyyy.mm\ (pastaMes) from PastaXML.
 struct TArquivoImportado {
     QString pastaMes, pastaXML, arquivo, descricao, lancamento;
+    QString chave, empresa, numero, serie; // the invoice posted
 };
 
 // What became of one import.
@@ -80,5 +81,6 @@ private:
     TEstadoUnidade &m_estado;
     TPostagem m_p;
     QString m_numero; // staged values kept for after the clean-up
+    QString m_chave, m_empresa, m_serie; // the invoice, for the journal of its move
     QDate m_emissao;
 };

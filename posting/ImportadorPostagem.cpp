@@ -1,6 +1,7 @@
 #include "posting/ImportadorPostagem.h"
 
 #include "core/Erro.h"
+#include "erpdb/CaminhosErp.h"
 #include "erpdb/DM_BDE.h"
 #include "posting/Importacao.h"
 #include "data/DataSetMemoria.h"
@@ -33,7 +34,10 @@ TResultadoArquivo TImportadorPostagem::Importa(TPreparacao &preparacao, bool sec
     case TResultadoImportacao::Situacao::Importado:
         if (r.arquivoPendente) {
             TResultadoArquivo pendente{TSituacaoArquivo::Importado, QString()};
-            pendente.ArquivaAposConfirmar = [arquivo = *r.arquivoPendente] { return TImportacao::Arquiva(arquivo); };
+            const TArquivoImportado &a = *r.arquivoPendente;
+            pendente.ArquivaAposConfirmar = [a] { return TImportacao::Arquiva(a); };
+            pendente.AConfirmar = {CaminhosErp::caminhoLocal(a.pastaXML + a.arquivo), CaminhosErp::caminhoLocal(a.pastaMes), a.chave, a.empresa,
+                                   a.numero, a.serie};
             return pendente;
         }
         return {TSituacaoArquivo::Importado,

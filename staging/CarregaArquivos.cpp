@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QMap>
 #include <algorithm>
+#include <memory>
+#include <vector>
 #include <dirent.h>
 #include <optional>
 #include <utility>
@@ -19,6 +22,7 @@
 #include "erpdb/DM_BDE.h"
 #include "erpdb/ErroBanco.h"
 #include "erpdb/TransacaoErp.h"
+#include "staging/DiarioLote.h"
 #include "staging/Preparacao.h"
 
 namespace {
@@ -35,6 +39,21 @@ QString u8(const char *s)
 TResultadoArquivo resultadoDaCarga(const TResultadoCarga &carga)
 {
     return {carga.Situacao == TSituacaoCarga::Erro ? TSituacaoArquivo::Erro : TSituacaoArquivo::Recusado, carga.Motivo};
+}
+
+// Whether the invoice of a journal's entry is in the ERP: the same access key, or the same company,
+// number and series for an invoice without one.
+bool notaNoErp(const TArquivoAConfirmar &a)
+{
+    TTabelaErp &notas = DM_BDE->NotaC;
+    const bool aberta = notas.Active();
+    if (!aberta)
+        notas.Open();
+    const bool achou = !a.Chave.trimmed().isEmpty() ? !notas.IdentidadesOnde(QStringLiteral("Chave_Acesso_NFe"), {a.Chave.trimmed()}).isEmpty()
+                                                    : notas.FindKey({a.Empresa, a.Numero, a.Serie});
+    if (!aberta)
+        notas.Close();
+    return achou;
 }
 
 void fechaTabelas()
@@ -271,6 +290,8 @@ TCarregaArquivos::TInicioLote TCarregaArquivos::ExecutaLote(const TOpcoesLote &o
             return TInicioLote::PastaSemPermissao;
         definePastas(pasta, existe && !opcoes.Seco);
         Log().Cabecalho(QStringLiteral("Importando Lote ") + e.DescricaoDocumento + QStringLiteral(" !"), true);
+        if (existe && !opcoes.Seco && DM_BDE)
+            TDiarioLote::Conclui(pasta, notaNoErp);
         for (const QString &nome : ArquivosXml(pasta))
             caminhos << e.PastaXML + nome;
         ui.progressoPosicao(0);
@@ -294,7 +315,16 @@ TCarregaArquivos::TInicioLote TCarregaArquivos::ExecutaLote(const TOpcoesLote &o
             }
         }
         Log().Cabecalho(QStringLiteral("Importando Lote ") + e.DescricaoDocumento + QStringLiteral(" !"), true);
-        caminhos = opcoes.Arquivos;
+        QStringList concluidos;
+        if (!opcoes.Seco && DM_BDE) {
+            for (const QString &pasta : std::as_const(pastas))
+                concluidos += TDiarioLote::Conclui(pasta, notaNoErp);
+        }
+        // A file moved just now is in the ERP: it is not posted again.
+        for (const QString &a : opcoes.Arquivos) {
+            if (!concluidos.contains(QFileInfo(a).absoluteFilePath()))
+                caminhos << a;
+        }
         ui.progressoPosicao(0);
         ui.progressoMaximo(int(caminhos.size()));
         ui.progressoVisivel(true);
@@ -348,6 +378,27 @@ TCarregaArquivos::TInicioLote TCarregaArquivos::ExecutaLote(const TOpcoesLote &o
     const auto confirmaGrupo = [&] {
         if (!transacaoGrupo)
             return;
+        // The moves to come, on disk before the commit: a process killed between the commit and the
+        // moves leaves them to the next batch on the folder, which finishes them.
+        std::vector<std::unique_ptr<TDiarioLote>> diarios;
+        {
+            QMap<QString, QList<TArquivoAConfirmar>> porPasta;
+            for (const Pendente &pendente : std::as_const(pendentes)) {
+                const TArquivoAConfirmar &a = pendente.resultado.AConfirmar;
+                if (!a.Origem.isEmpty())
+                    porPasta[QFileInfo(a.Origem).absolutePath()].append(a);
+            }
+            for (auto it = porPasta.cbegin(); it != porPasta.cend(); ++it) {
+                auto diario = std::make_unique<TDiarioLote>();
+                const QString erro = diario->Escreve(it.key(), it.value());
+                if (erro.isEmpty())
+                    diarios.push_back(std::move(diario));
+                else
+                    Log().Texto().Atencao(QStringLiteral("Não foi possível registrar na pasta %1 os arquivos a mover depois da confirmação (%2): se o "
+                                                         "lote for interrompido antes de movê-los, serão recusados como já existentes no sistema.")
+                                              .arg(QDir::toNativeSeparators(it.key()), erro));
+            }
+        }
         try {
             transacaoGrupo->commit();
         } catch (const std::exception &erro) {
@@ -360,14 +411,21 @@ TCarregaArquivos::TInicioLote TCarregaArquivos::ExecutaLote(const TOpcoesLote &o
                                  .arg(mensagemDe(erro)));
             throw;
         }
+        bool todosMovidos = true;
         for (Pendente &pendente : encerraGrupo()) {
             TResultadoArquivo &r = pendente.resultado;
             r.Arquivado = r.ArquivaAposConfirmar();
+            todosMovidos = todosMovidos && r.Arquivado;
             r.ArquivaAposConfirmar = nullptr;
             if (!r.Arquivado)
                 r.Motivo = QStringLiteral("Nota importada, mas o arquivo não foi movido para a pasta Importado (veja o log).");
             if (observador)
                 observador->ArquivoConcluido(pendente.caminho, r);
+        }
+        // A file not moved keeps the journal: the next batch tries its move again.
+        if (todosMovidos) {
+            for (const auto &diario : diarios)
+                diario->Apaga();
         }
         try {
             Log().SalvarContinuando(e.PastaBaseLogs);

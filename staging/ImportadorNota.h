@@ -2,6 +2,8 @@
 #include <QString>
 #include <functional>
 
+#include "staging/DiarioLote.h"
+
 class TPreparacao;
 
 // What became of one file of a batch run.
@@ -22,6 +24,8 @@ struct TResultadoArquivo {
     // Set for an invoice posted inside a batch's group transaction: Importado holds only once the
     // group commits, and then this moves the file to Importado (true when moved). Empty otherwise.
     std::function<bool()> ArquivaAposConfirmar = nullptr;
+    // With ArquivaAposConfirmar: the move it makes and the invoice, for the group's journal.
+    TArquivoAConfirmar AConfirmar{};
 };
 
 // The import of a staged invoice, as the batch run calls it once for every file that loaded

@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include "ConferenciaErp.h"
@@ -543,4 +544,119 @@ TEST_F(LoteTeste, GrupoInvalidoEErroDeUso)
         EXPECT_TRUE(m_saida.contains("--grupo")) << m_saida.toStdString();
     }
     EXPECT_TRUE(arquivados(nfe).isEmpty());
+}
+
+namespace {
+
+// The journals of pending moves a batch left in a folder.
+QStringList diarios(const QString &pasta)
+{
+    return QDir(pasta).entryList({".lumexo-lote-*.pendentes"}, QDir::Files | QDir::Hidden);
+}
+
+// Lines of a run's output that report a file refused or failed.
+QStringList recusas(const QString &saida)
+{
+    QStringList r;
+    for (const QString &linha : saida.split('\n')) {
+        if (linha.contains(": recusado") || linha.contains(": erro"))
+            r << linha;
+    }
+    return r;
+}
+
+} // namespace
+
+// Invoices committed whose files were not moved (the month folder could not be made) and then a
+// kill -9: the next run moves those files, as their invoices are in the ERP, instead of refusing
+// them, and posts the rest; every file ends archived and every invoice is in the ERP once.
+TEST_P(LoteEmGrupos, ConfirmadasSemMoverSaoMovidasPelaProximaExecucao)
+{
+    QDir().mkpath(nfe + "/Importado");
+    QFile ocupa(nfe + "/Importado/2025.05");
+    ASSERT_TRUE(ocupa.open(QIODevice::WriteOnly));
+    ocupa.close();
+    const int total = int(pendentes(nfe).size());
+    {
+        ProcessoLumexo p(lote(nfe));
+        for (int i = 0; i < 30000 && diarios(nfe).isEmpty() && !p.esperaFim(2); ++i) {
+        }
+        p.esperaFim(300);
+        p.mata();
+    }
+    ASSERT_FALSE(diarios(nfe).isEmpty());
+    EXPECT_EQ(pendentes(nfe).size(), total);
+    {
+        TSessaoErp s;
+        abre(s);
+        EXPECT_FALSE(chavesNoErp(s).isEmpty());
+    }
+    ASSERT_TRUE(QFile::remove(nfe + "/Importado/2025.05"));
+
+    EXPECT_EQ(lumexo(lote(nfe)), 0) << m_saida.toStdString();
+    EXPECT_TRUE(recusas(m_saida).isEmpty()) << recusas(m_saida).join('\n').toStdString();
+    EXPECT_TRUE(pendentes(nfe).isEmpty()) << pendentes(nfe).join(' ').toStdString();
+    EXPECT_EQ(arquivados(nfe).size(), total);
+    EXPECT_TRUE(diarios(nfe).isEmpty()) << diarios(nfe).join(' ').toStdString();
+    const QStringList falhas = confere(true);
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
+}
+
+// A journal left in the folder, written as a batch writes it, naming a file of the folder. Its
+// entry is finished only when the invoice is in the ERP (found by its key, or by company, number
+// and series when it has none), and only when no running process holds the journal.
+TEST_F(LoteTeste, DiarioDeixadoMoveSoAsNotasQueEstaoNoErp)
+{
+    const QJsonArray seco = QJsonDocument::fromJson(m_relatorio).object().value("arquivos").toArray();
+    struct Caso {
+        const char *nome;
+        bool naErp, semChave, travado;
+    };
+    const Caso casos[] = {
+        {"gravada, pela chave", true, false, false},
+        {"gravada, pelo número", true, true, false},
+        {"não gravada", false, false, false},
+        {"diário de um processo vivo", true, false, true},
+    };
+    int i = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QJsonObject nota = seco[i++].toObject();
+        const QString arquivo = nfe + '/' + nota["arquivo"].toString();
+        if (c.naErp) {
+            const QString antes = m_dir.path() + "/antes" + QString::number(i);
+            QDir().mkpath(antes);
+            ASSERT_TRUE(QFile::copy(arquivo, antes + '/' + nota["arquivo"].toString()));
+            ASSERT_EQ(lumexo(lote(antes)), 0) << m_saida.toStdString();
+        }
+        const QString destino = nfe + "/Importado/2025.05";
+        const QJsonObject entrada{{"origem", arquivo},
+                                  {"destino", destino},
+                                  {"chave", c.semChave ? QString() : nota["chave"].toString()},
+                                  {"empresa", nota["empresa"].toString()},
+                                  {"numero", nota["numero"].toString()},
+                                  {"serie", nota["serie"].toString()}};
+        const QString diario = nfe + "/.lumexo-lote-outra-1-" + QString::number(i) + ".pendentes";
+        QFile f(diario);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QJsonDocument(QJsonObject{{"arquivos", QJsonArray{entrada}}}).toJson());
+        f.flush();
+        // Another station's batch still running holds its journal locked.
+        if (c.travado) {
+            ASSERT_EQ(::flock(f.handle(), LOCK_EX | LOCK_NB), 0);
+        }
+
+        const int status = lumexo({"lote", m_servidor.isEmpty() ? "--drive" : "--conexao", m_servidor.isEmpty() ? erp : m_servidor, arquivo});
+        const bool movido = c.naErp && !c.travado;
+        EXPECT_EQ(m_saida.contains(QString::fromUtf8("já estava gravada no ERP")), movido) << m_saida.toStdString();
+        EXPECT_EQ(QFile::exists(diario), c.travado);
+        // Left to its own batch, the file was posted again here and refused as already there.
+        EXPECT_EQ(QFile::exists(arquivo), c.travado);
+        EXPECT_EQ(QFile::exists(destino + '/' + nota["arquivo"].toString()), !c.travado);
+        EXPECT_EQ(status, c.travado ? 1 : 0) << m_saida.toStdString();
+        EXPECT_EQ(recusas(m_saida).isEmpty(), !c.travado) << m_saida.toStdString();
+        f.close();
+    }
+    const QStringList falhas = confere(false);
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join('\n').toStdString();
 }
