@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+#include <functional>
 
 #include "erpdb/ComandoSqlite.h"
 #include "erpdb/ErroBanco.h"
@@ -378,28 +379,29 @@ TravasErp::Resultado TravasRede::trava(const QString &alias, const QString &tabe
     throw ErroBanco::travaRecusada(tabela, false);
 }
 
-void TravasRede::libera(const QString &alias, const QString &tabela, const QString &chave, int cursor)
+// One statement on the record's key and the cursor (freeing it, or keeping it to the transaction's end).
+static void executaNaChave(sqlite3_stmt *s, const QString &alias, const QString &tabela, const QString &chave, int cursor,
+                           const std::function<void()> &falhou)
 {
-    sqlite3_stmt *s = comando(cLibera);
     Reinicia r{s};
     ligaTexto(s, 1, alias);
     ligaTexto(s, 2, tabela);
     ligaTexto(s, 3, chave);
     sqlite3_bind_int(s, 5, cursor);
     if (sqlite3_step(s) != SQLITE_DONE)
-        falha(QStringLiteral("liberar o registro da tabela %1").arg(tabela));
+        falhou();
+}
+
+void TravasRede::libera(const QString &alias, const QString &tabela, const QString &chave, int cursor)
+{
+    executaNaChave(comando(cLibera), alias, tabela, chave, cursor,
+                   [&] { falha(QStringLiteral("liberar o registro da tabela %1").arg(tabela)); });
 }
 
 void TravasRede::retem(const QString &alias, const QString &tabela, const QString &chave, int cursor)
 {
-    sqlite3_stmt *s = comando(cRetem);
-    Reinicia r{s};
-    ligaTexto(s, 1, alias);
-    ligaTexto(s, 2, tabela);
-    ligaTexto(s, 3, chave);
-    sqlite3_bind_int(s, 5, cursor);
-    if (sqlite3_step(s) != SQLITE_DONE)
-        falha(QStringLiteral("manter o bloqueio do registro da tabela %1").arg(tabela));
+    executaNaChave(comando(cRetem), alias, tabela, chave, cursor,
+                   [&] { falha(QStringLiteral("manter o bloqueio do registro da tabela %1").arg(tabela)); });
     m_retidas = true;
 }
 
