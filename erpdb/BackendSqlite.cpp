@@ -76,9 +76,12 @@ QString defeitoArquivoDados(const QString &arquivo)
     quint32 pagina = (quint32(quint8(cabecalho[16])) << 8) | quint32(quint8(cabecalho[17]));
     if (pagina == 1)
         pagina = 65536;
-    // The page count in the header is valid when its change counter matches (SQLite 3.7 on).
+    // The page count in the header is valid when its change counter matches (SQLite 3.7 on). With
+    // frames in the write-ahead log the file may be shorter than that and still sound: a checkpoint cut
+    // by a full disk wrote the first page but not the last ones, which the log still holds.
     const quint32 paginas = u32(28);
-    if (u32(24) == u32(92) && paginas > 0 && qint64(paginas) * pagina > tamanho)
+    const bool logComQuadros = QFileInfo(arquivo + QStringLiteral("-wal")).size() > 32;
+    if (!logComQuadros && u32(24) == u32(92) && paginas > 0 && qint64(paginas) * pagina > tamanho)
         return QStringLiteral("o arquivo de dados do ERP %1 está truncado: tem %2 bytes, o cabeçalho diz %3; restaure a cópia de segurança.")
             .arg(nome)
             .arg(tamanho)

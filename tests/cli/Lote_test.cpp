@@ -11,6 +11,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <memory>
 #include <QTemporaryDir>
 
@@ -375,6 +377,69 @@ TEST_F(Lote, ArquivoDeDadosDanificadoDizOMotivo)
         EXPECT_FALSE(e.erros.contains("ERP não encontrado")) << e.erros.constData();
         EXPECT_EQ(QFileInfo(dados).size(), c.conteudo.size()) << "the damaged file is left as it was";
     }
+}
+
+// A checkpoint cut by a full disk leaves a data file shorter than its header says, with the missing
+// pages still in the write-ahead log: the store is sound, and the next batch opens it and runs.
+TEST_F(Lote, CheckpointInterrompidoComOLogAbreERoda)
+{
+    grava("a.xml", NfeProcNumerada(1).toUtf8());
+    const QString dados = erp + "/dados_erp.db";
+    QTemporaryDir copia;
+    qint64 paginas = 0;
+    {
+        // Pages added in the log only, then the pair copied while the connection holds them, as a
+        // process killed at that moment leaves it.
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "checkpoint_interrompido");
+        db.setDatabaseName(dados);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("PRAGMA wal_autocheckpoint=0"));
+        ASSERT_TRUE(q.exec("PRAGMA wal_checkpoint(TRUNCATE)"));
+        ASSERT_TRUE(q.exec("CREATE TABLE lastro (x BLOB)"));
+        for (int i = 0; i < 100; ++i)
+            ASSERT_TRUE(q.exec(QString("INSERT INTO lastro VALUES (zeroblob(3000))")));
+        ASSERT_TRUE(q.exec("PRAGMA page_count") && q.next());
+        paginas = q.value(0).toLongLong();
+        for (const char *sufixo : {"", "-wal"})
+            ASSERT_TRUE(QFile::copy(dados + sufixo, copia.path() + "/d" + sufixo));
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("checkpoint_interrompido");
+    for (const char *sufixo : {"", "-wal", "-shm"})
+        QFile::remove(dados + sufixo);
+    for (const char *sufixo : {"", "-wal"})
+        ASSERT_TRUE(QFile::copy(copia.path() + "/d" + sufixo, dados + sufixo));
+    // The first page as the cut checkpoint wrote it: the new page count, with a valid change counter.
+    QFile f(dados);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray cabecalho = f.read(100);
+    const qint64 tamanhoPagina = (quint8(cabecalho[16]) << 8) | quint8(cabecalho[17]);
+    ASSERT_GT(paginas * tamanhoPagina, f.size()) << "the test needs pages that are only in the log";
+    for (int i = 0; i < 4; ++i) {
+        cabecalho[28 + i] = char((paginas >> (8 * (3 - i))) & 0xff);
+        cabecalho[92 + i] = cabecalho[24 + i];
+    }
+    ASSERT_TRUE(f.seek(0));
+    ASSERT_EQ(f.write(cabecalho), 100);
+    f.close();
+
+    const Execucao e = roda(argsBase(), false);
+    EXPECT_NE(e.status, 2) << e.erros.constData();
+    EXPECT_FALSE(e.erros.contains("truncado")) << e.erros.constData();
+    EXPECT_TRUE(e.erros.contains("Lote: 1 arquivo(s)")) << e.erros.constData();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "checkpoint_conferido");
+        db.setDatabaseName(dados);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec("PRAGMA integrity_check") && q.next() && q.value(0).toString() == "ok");
+        EXPECT_TRUE(q.exec("SELECT count(*) FROM lastro") && q.next() && q.value(0).toInt() == 100) << "the log's pages are there";
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("checkpoint_conferido");
 }
 
 TEST_F(Lote, OrdemPelosBytesDosNomes)
