@@ -10,7 +10,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
-#include <functional>
 
 #include "erpdb/ComandoSqlite.h"
 #include "erpdb/ErroBanco.h"
@@ -36,6 +35,14 @@ void executa(QSqlQuery &q, const QString &contexto)
 void ligaTexto(sqlite3_stmt *s, int i, const QString &texto)
 {
     sqlite3_bind_text16(s, i, texto.constData(), int(texto.size() * sizeof(QChar)), SQLITE_STATIC);
+}
+
+// Binds the record's key (?1 alias, ?2 table, ?3 key) for the statement's next run.
+void ligaChave(sqlite3_stmt *s, const QString &alias, const QString &tabela, const QString &chave)
+{
+    ligaTexto(s, 1, alias);
+    ligaTexto(s, 2, tabela);
+    ligaTexto(s, 3, chave);
 }
 
 // Resets a statement when the scope ends, so no run stays open (a read would hold a snapshot of
@@ -332,9 +339,7 @@ TravasErp::Resultado TravasRede::trava(const QString &alias, const QString &tabe
     for (int tentativa = 0; tentativa < 2; ++tentativa) {
         {
             Reinicia r{insere};
-            ligaTexto(insere, 1, alias);
-            ligaTexto(insere, 2, tabela);
-            ligaTexto(insere, 3, chave);
+            ligaChave(insere, alias, tabela, chave);
             sqlite3_bind_int(insere, 5, daTransacao ? kCursorTransacao : cursor);
             if (sqlite3_step(insere) == SQLITE_DONE) {
                 if (!daTransacao)
@@ -351,20 +356,8 @@ TravasErp::Resultado TravasRede::trava(const QString &alias, const QString &tabe
         // Held: whose it is, and whether its holder still runs, is asked only now.
         QString sessao;
         int cursorDono = 0;
-        {
-            sqlite3_stmt *dono = comando(cDono);
-            Reinicia r{dono};
-            ligaTexto(dono, 1, alias);
-            ligaTexto(dono, 2, tabela);
-            ligaTexto(dono, 3, chave);
-            const int rc = sqlite3_step(dono);
-            if (rc == SQLITE_DONE)
-                continue; // released meanwhile: try again
-            if (rc != SQLITE_ROW)
-                falha(QStringLiteral("consultar o bloqueio da tabela %1").arg(tabela));
-            sessao = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(dono, 0)), sqlite3_column_bytes(dono, 0));
-            cursorDono = sqlite3_column_int(dono, 1);
-        }
+        if (!dono(alias, tabela, chave, sessao, cursorDono))
+            continue; // released meanwhile: try again
         if (sessao == m_sessao) {
             if (cursorDono == cursor)
                 return Resultado::Tomada;
@@ -379,30 +372,40 @@ TravasErp::Resultado TravasRede::trava(const QString &alias, const QString &tabe
     throw ErroBanco::travaRecusada(tabela, false);
 }
 
-// One statement on the record's key and the cursor (freeing it, or keeping it to the transaction's end).
-static void executaNaChave(sqlite3_stmt *s, const QString &alias, const QString &tabela, const QString &chave, int cursor,
-                           const std::function<void()> &falhou)
-{
-    Reinicia r{s};
-    ligaTexto(s, 1, alias);
-    ligaTexto(s, 2, tabela);
-    ligaTexto(s, 3, chave);
-    sqlite3_bind_int(s, 5, cursor);
-    if (sqlite3_step(s) != SQLITE_DONE)
-        falhou();
-}
-
 void TravasRede::libera(const QString &alias, const QString &tabela, const QString &chave, int cursor)
 {
-    executaNaChave(comando(cLibera), alias, tabela, chave, cursor,
-                   [&] { falha(QStringLiteral("liberar o registro da tabela %1").arg(tabela)); });
+    sqlite3_stmt *s = comando(cLibera);
+    Reinicia r{s};
+    ligaChave(s, alias, tabela, chave);
+    sqlite3_bind_int(s, 5, cursor);
+    if (sqlite3_step(s) != SQLITE_DONE)
+        falha(QStringLiteral("liberar o registro da tabela %1").arg(tabela));
 }
 
 void TravasRede::retem(const QString &alias, const QString &tabela, const QString &chave, int cursor)
 {
-    executaNaChave(comando(cRetem), alias, tabela, chave, cursor,
-                   [&] { falha(QStringLiteral("manter o bloqueio do registro da tabela %1").arg(tabela)); });
+    sqlite3_stmt *s = comando(cRetem);
+    Reinicia r{s};
+    ligaChave(s, alias, tabela, chave);
+    sqlite3_bind_int(s, 5, cursor);
+    if (sqlite3_step(s) != SQLITE_DONE)
+        falha(QStringLiteral("manter o bloqueio do registro da tabela %1").arg(tabela));
     m_retidas = true;
+}
+
+bool TravasRede::dono(const QString &alias, const QString &tabela, const QString &chave, QString &sessao, int &cursor)
+{
+    sqlite3_stmt *s = comando(cDono);
+    Reinicia r{s};
+    ligaChave(s, alias, tabela, chave);
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE)
+        return false;
+    if (rc != SQLITE_ROW)
+        falha(QStringLiteral("consultar o bloqueio da tabela %1").arg(tabela));
+    sessao = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)), sqlite3_column_bytes(s, 0));
+    cursor = sqlite3_column_int(s, 1);
+    return true;
 }
 
 void TravasRede::liberaTransacao()
@@ -471,19 +474,9 @@ void TravasRede::liberaCursor(int cursor)
 TravasRede::Estado TravasRede::estado(const QString &alias, const QString &tabela, const QString &chave)
 {
     QString sessao;
-    {
-        sqlite3_stmt *s = comando(cDono);
-        Reinicia r{s};
-        ligaTexto(s, 1, alias);
-        ligaTexto(s, 2, tabela);
-        ligaTexto(s, 3, chave);
-        const int rc = sqlite3_step(s);
-        if (rc == SQLITE_DONE)
-            return Estado::Livre;
-        if (rc != SQLITE_ROW)
-            falha(QStringLiteral("consultar o bloqueio da tabela %1").arg(tabela));
-        sessao = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)), sqlite3_column_bytes(s, 0));
-    }
+    int cursor = 0;
+    if (!dono(alias, tabela, chave, sessao, cursor))
+        return Estado::Livre;
     if (sessao == m_sessao)
         return Estado::DestaSessao;
     if (sessaoViva(sessao))

@@ -66,6 +66,8 @@ private:
     enum Comando { cTrava, cDono, cLibera, cRetem, cLiberaCursor, cBegin, cCommit, cRollback, cQuantos };
     sqlite3_stmt *comando(Comando c);
     [[noreturn]] void falha(const QString &contexto) const;
+    // Who holds the record's lock (session and cursor); false when nobody does.
+    bool dono(const QString &alias, const QString &tabela, const QString &chave, QString &sessao, int &cursor);
     void finalizaComandos();
 
     sqlite3 *m_bd = nullptr;               // the control connection's handle, not owned
